@@ -1,0 +1,18 @@
+# add_project_test(<name> SOURCES <src>... [LIBS <lib>...] [LABELS <label>...] [GUI])
+# One test executable, linked against the libraries under test (never their sources).
+# GUI tests run on GUI_TEST_PLATFORM (offscreen by default).
+function(add_project_test name)
+    cmake_parse_arguments(T "GUI" "" "SOURCES;LIBS;LABELS" ${ARGN})
+    add_executable(${name} ${T_SOURCES})
+    target_link_libraries(${name} PRIVATE Qt6::Test ${T_LIBS})
+    project_warnings(${name})
+    add_test(NAME ${name} COMMAND ${name})
+    set(env "")
+    if(T_GUI)
+        list(APPEND env "QT_QPA_PLATFORM=${GUI_TEST_PLATFORM}")
+    endif()
+    set_tests_properties(${name} PROPERTIES LABELS "${T_LABELS}" TIMEOUT 300)
+    if(env)
+        set_tests_properties(${name} PROPERTIES ENVIRONMENT "${env}")
+    endif()
+endfunction()

@@ -1,0 +1,8 @@
+#pragma once
+
+// A point or a direction in space: three doubles, plain value semantics.
+struct TVector3 {
+    double x = 0.0;
+    double y = 0.0;
+    double z = 0.0;
+};
