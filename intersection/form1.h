@@ -1,0 +1,24 @@
+#pragma once
+
+// The intersection window. The user types the line (point A in StringGridA, direction U in
+// StringGridU) and the sphere (centre in EditS1..3, radius in EditR); "Výpočet" runs Vypocet,
+// which reads the ten values in a fixed order, asks the solver and writes the result line
+// StaticText5. Any error leaves Vypocet at once and reaches the application's error report;
+// the window keeps what it showed.
+
+#include "vcl.h"
+
+#include "ui_form1.h"
+
+class TForm1 : public TForm, public Ui::TForm1 {
+    Q_OBJECT
+public:
+    explicit TForm1(TComponent *Owner = nullptr);
+
+public slots: // published handlers, bound by name in form1.ui
+    void FormCreate(TObject *Sender);
+    void Finish(TObject *Sender);
+    void Vypocet(TObject *Sender);
+};
+
+extern TForm1 *Form1;

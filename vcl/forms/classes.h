@@ -1,0 +1,50 @@
+#pragma once
+
+// Base names of the class library, mapped onto Qt, and the property helpers that let window
+// code read `EditS1->Text` and write `StaticText5->Caption = ...` as the programs always did.
+
+#include "sysutils.h"
+
+#include <QObject>
+#include <QString>
+#include <QWidget>
+
+#include <string_view>
+#include <type_traits>
+
+using TObject = QObject;
+using TComponent = QWidget; // a form's owner: a parent widget, or none for a main window
+
+namespace vcl {
+
+inline QString ToQString(const String &s) { return QString::fromStdString(s); }
+inline String FromQString(const QString &s) { return s.toStdString(); }
+
+// A text property of a control: reads and assigns like a String field.
+template <class Owner, QString (Owner::*Get)() const, void (Owner::*Set)(const QString &)>
+class TextProperty {
+public:
+    explicit TextProperty(Owner *owner) : owner_(owner) {}
+    TextProperty(const TextProperty &) = delete;
+    // Assigning one property to another copies the text, never the binding.
+    TextProperty &operator=(const TextProperty &other) { return *this = String(other); }
+    operator String() const { return FromQString((owner_->*Get)()); }
+    TextProperty &operator=(const String &value) {
+        (owner_->*Set)(ToQString(value));
+        return *this;
+    }
+    TextProperty &operator=(const char *value) { return *this = String(value); }
+
+private:
+    Owner *owner_;
+};
+
+} // namespace vcl
+
+// Lets window code convert a control's text property directly: StrToFloat(EditR->Text, fs).
+template <class T>
+    requires(std::is_convertible_v<const T &, String> &&
+             !std::is_convertible_v<const T &, std::string_view>)
+double StrToFloat(const T &text, const TFormatSettings &settings) {
+    return StrToFloat(std::string_view(String(text)), settings);
+}

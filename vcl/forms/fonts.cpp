@@ -1,0 +1,90 @@
+#include "fonts.h"
+
+#include <QFile>
+#include <QFontDatabase>
+#include <QStringList>
+
+
+namespace vcl {
+namespace {
+
+const char *const kSansFiles[] = {
+    "/usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf",
+    "/usr/share/fonts/truetype/liberation/LiberationSans-Regular.ttf",
+};
+
+QString &SansFamily() {
+    static QString family = QStringLiteral("Liberation Sans");
+    return family;
+}
+
+// Liberation Sans' space is wider than the original face's; at 16 px the line texts need
+// about 1.3 px less per space for their "+", "t", "(" and ")" to stay clear of the controls.
+constexpr double kSpaceCorrectionPerPixel = -1.3 / 16.0;
+
+} // namespace
+
+void LoadStandInFonts() {
+    static bool loaded = false;
+    if (loaded)
+        return;
+    loaded = true;
+    for (const char *path : kSansFiles) {
+        if (!QFile::exists(QString::fromUtf8(path)))
+            continue;
+        const int id = QFontDatabase::addApplicationFont(QString::fromUtf8(path));
+        const QStringList families = QFontDatabase::applicationFontFamilies(id);
+        if (!families.isEmpty()) {
+            SansFamily() = families.first();
+            return;
+        }
+    }
+}
+
+QFont MapFont(const QString &name, int height) {
+    const bool standIn = name == QLatin1String("MS Sans Serif") || name == QLatin1String("Symbol");
+    QFont font(standIn ? SansFamily() : name);
+    const int pixels = height < 0 ? -height : (height * 4 + 2) / 5; // cell height ~ 1.25 em
+    font.setPixelSize(pixels > 0 ? pixels : 11);
+    font.setHintingPreference(QFont::PreferVerticalHinting);
+    if (standIn)
+        font.setWordSpacing(kSpaceCorrectionPerPixel * font.pixelSize());
+    return font;
+}
+
+QString SymbolToUnicode(const QString &text) {
+    // Greek letters 0x41..0x7A and the few operators a formula on screen uses.
+    static const char16_t kGreek[] = u"ΑΒΧΔΕΦΓΗΙϑΚΛΜΝΟΠΘΡΣΤΥςΩΞΨΖ[∴]⊥_‾αβχδεφγηιϕκλμνοπθρστυϖωξψζ";
+    QString out;
+    out.reserve(text.size());
+    for (QChar c : text) {
+        const char16_t u = c.unicode();
+        char16_t mapped = u;
+        if (u >= 0x41 && u <= 0x7A)
+            mapped = kGreek[u - 0x41];
+        else if (u == 0x2D)
+            mapped = 0x2212; // minus
+        else if (u == 0xB1)
+            mapped = 0x00B1; // plus-minus
+        else if (u == 0xB4)
+            mapped = 0x00D7; // multiplication
+        else if (u == 0xB8)
+            mapped = 0x00F7; // division
+        else if (u == 0xB9)
+            mapped = 0x2260; // not equal
+        else if (u == 0xBA)
+            mapped = 0x2261; // identical to
+        else if (u == 0xBB)
+            mapped = 0x2248; // almost equal
+        else if (u == 0xA3)
+            mapped = 0x2264; // less or equal
+        else if (u == 0xB3)
+            mapped = 0x2265; // greater or equal
+        else if (u == 0xA5)
+            mapped = 0x221E; // infinity
+        out += QChar(mapped);
+    }
+    return out;
+}
+
+} // namespace vcl

@@ -1,0 +1,226 @@
+#include "forms.h"
+
+#include "fonts.h"
+#include "stdctrls.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFileInfo>
+#include <QLocale>
+#include <QMessageBox>
+#include <QMetaMethod>
+#include <QVariant>
+
+#include <algorithm>
+
+TApplication *Application = nullptr;
+
+// ---- TForm -----------------------------------------------------------------------------------
+
+TForm::TForm(TComponent *Owner) : QWidget(Owner, Qt::Window) {
+    setAutoFillBackground(true);
+    setBackgroundRole(QPalette::Button);
+}
+
+void TForm::Close() { close(); }
+
+void TForm::AfterConstruction() {
+    ApplyFonts();
+    ApplyGeometry();
+    StackLabels();
+    BindEvents();
+    const QString onCreate = property("OnCreate").toString();
+    if (!onCreate.isEmpty())
+        Application->Dispatch(this, HandlerIndex(onCreate), this);
+}
+
+void TForm::ApplyGeometry() {
+    const QVariant left = property("Left"), top = property("Top");
+    const QVariant width = property("Width"), height = property("Height");
+    if (left.isValid() && top.isValid())
+        move(left.toInt(), top.toInt());
+    if (width.isValid() && height.isValid())
+        resize(std::max(1, width.toInt() - kDesignFrameWidth),
+               std::max(1, height.toInt() - kDesignFrameHeight));
+}
+
+void TForm::ApplyFonts() {
+    vcl::LoadStandInFonts();
+    auto apply = [](QWidget *w) {
+        const QVariant name = w->property("FontName"), height = w->property("FontHeight");
+        if (name.isValid() || height.isValid())
+            w->setFont(vcl::MapFont(name.isValid() ? name.toString() : QStringLiteral("MS Sans Serif"),
+                                    height.isValid() ? height.toInt() : -11));
+    };
+    apply(this);
+    for (QWidget *w : findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+        apply(w);
+}
+
+void TForm::StackLabels() {
+    // Lowering in reverse keeps the labels' own order among themselves.
+    const QList<TLabel *> labels = findChildren<TLabel *>(Qt::FindDirectChildrenOnly);
+    for (auto it = labels.rbegin(); it != labels.rend(); ++it)
+        (*it)->lower();
+}
+
+int TForm::HandlerIndex(const QString &name) const {
+    const QByteArray signature = QMetaObject::normalizedSignature((name + "(TObject*)").toUtf8());
+    const int index = metaObject()->indexOfMethod(signature.constData());
+    if (index < 0)
+        throw Exception("Method '" + name.toStdString() + "' not found");
+    return index;
+}
+
+void TForm::BindEvents() {
+    for (QAbstractButton *button : findChildren<QAbstractButton *>()) {
+        const QString handler = button->property("OnClick").toString();
+        if (handler.isEmpty())
+            continue;
+        const int index = HandlerIndex(handler);
+        connect(button, &QAbstractButton::clicked, this,
+                [this, index, button] { Application->Dispatch(this, index, button); });
+    }
+}
+
+void TForm::showEvent(QShowEvent *e) {
+    QWidget::showEvent(e);
+    if (focusWidget())
+        return;
+    // The first tab stop takes the keyboard focus.
+    for (QWidget *w = nextInFocusChain(); w && w != this; w = w->nextInFocusChain()) {
+        if ((w->focusPolicy() & Qt::TabFocus) && w->isVisibleTo(this) && w->isEnabled()) {
+            w->setFocus(Qt::TabFocusReason);
+            break;
+        }
+    }
+}
+
+void TForm::closeEvent(QCloseEvent *e) {
+    QWidget::closeEvent(e);
+    if (e->isAccepted() && Application && Application->MainForm() == this)
+        Application->Terminate();
+}
+
+// ---- TApplication ----------------------------------------------------------------------------
+
+TApplication::TApplication(int &argc, char **argv) {
+    if (!QCoreApplication::instance())
+        ownApp_ = std::make_unique<QApplication>(argc, argv);
+    title_ = TitleFromPath(argc > 0 && argv && argv[0] ? String(argv[0])
+                                                        : QCoreApplication::applicationFilePath().toStdString());
+    Application = this;
+}
+
+TApplication::~TApplication() {
+    for (const QPointer<TForm> &form : forms_)
+        delete form.data();
+    if (Application == this)
+        Application = nullptr;
+}
+
+void TApplication::Initialize() {
+    // The title is also the window-system class name; no display name is set, so Qt appends
+    // nothing to the forms' captions.
+    QCoreApplication::setApplicationName(QString::fromStdString(title_));
+    formatSettings_.DecimalSeparator = LocaleDecimalSeparator();
+    qApp->installEventFilter(this);
+    vcl::LoadStandInFonts();
+}
+
+void TApplication::Adopt(TForm *form) {
+    forms_.emplace_back(form);
+    if (!mainForm_)
+        mainForm_ = form;
+}
+
+int TApplication::Run() {
+    if (mainForm_)
+        mainForm_->show();
+    return QCoreApplication::exec();
+}
+
+void TApplication::Terminate() { QCoreApplication::quit(); }
+
+void TApplication::Dispatch(QObject *target, int method, TObject *sender) noexcept {
+    try {
+        // Straight into the moc-generated caller of our own class, so that an error travels
+        // through no Qt frame on its way back here.
+        const QMetaObject *mo = target->metaObject();
+        while (mo && method < mo->methodOffset())
+            mo = mo->superClass();
+        if (!mo)
+            throw Exception("Handler not found");
+        void *args[] = {nullptr, &sender};
+        mo->d.static_metacall(target, QMetaObject::InvokeMetaMethod, method - mo->methodOffset(),
+                              args);
+    } catch (const Exception &e) {
+        HandleException(sender, e);
+    } catch (const std::exception &e) {
+        HandleException(sender, Exception(e.what()));
+    } catch (...) {
+        HandleException(sender, Exception("Unknown error"));
+    }
+}
+
+void TApplication::HandleException(TObject *sender, const Exception &e) noexcept {
+    try {
+        if (OnException)
+            OnException(sender, e);
+        else
+            ShowException(e);
+    } catch (...) {
+        // The report itself failed; there is nowhere left to report to.
+    }
+}
+
+void TApplication::ShowException(const Exception &e) {
+    QMessageBox box(QMessageBox::Critical, QString::fromStdString(title_),
+                    QString::fromStdString(ReportText(e.Message())), QMessageBox::Ok,
+                    QApplication::activeWindow());
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
+}
+
+String TApplication::TitleFromPath(const String &path) {
+    QString name = QFileInfo(QString::fromStdString(path)).fileName();
+    const qsizetype dot = name.indexOf(QLatin1Char('.'));
+    if (dot >= 0)
+        name.truncate(dot);
+    if (name.size() > 1)
+        name = name.left(1) + name.mid(1).toLower();
+    return name.toStdString();
+}
+
+String TApplication::ReportText(const String &message) {
+    if (!message.empty() && static_cast<unsigned char>(message.back()) > '.')
+        return message + '.';
+    return message;
+}
+
+char32_t TApplication::LocaleDecimalSeparator() {
+    QByteArray name;
+    for (const char *var : {"LC_ALL", "LC_NUMERIC", "LANG"}) {
+        name = qgetenv(var);
+        if (!name.isEmpty())
+            break;
+    }
+    // "cs_CZ.UTF-8@euro" -> "cs_CZ"
+    const qsizetype cut = name.indexOf('.') >= 0 ? name.indexOf('.') : name.indexOf('@');
+    if (cut >= 0)
+        name.truncate(cut);
+    const QLocale locale = (name.isEmpty() || name == "C" || name == "POSIX")
+                               ? QLocale::c()
+                               : QLocale(QString::fromLatin1(name));
+    const QString point = locale.decimalPoint();
+    if (point.isEmpty())
+        return U'.';
+    return point.toUcs4().value(0, U'.');
+}
+
+bool TApplication::eventFilter(QObject *watched, QEvent *event) {
+    if (watched == qApp && event->type() == QEvent::LocaleChange)
+        formatSettings_.DecimalSeparator = LocaleDecimalSeparator();
+    return QObject::eventFilter(watched, event);
+}

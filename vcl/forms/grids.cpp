@@ -1,0 +1,136 @@
+#include "grids.h"
+
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QStyledItemDelegate>
+
+namespace {
+
+// The in-place editor hands every keystroke to the cell at once, so a cell being edited
+// already holds what is typed in it.
+class CellDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &,
+                          const QModelIndex &) const override {
+        auto *editor = new QLineEdit(parent);
+        editor->setFrame(false);
+        connect(editor, &QLineEdit::textEdited, this, [this, editor] {
+            emit const_cast<CellDelegate *>(this)->commitData(editor);
+        });
+        return editor;
+    }
+};
+
+} // namespace
+
+TStringGrid::TStringGrid(QWidget *parent) : QTableWidget(parent) {
+    horizontalHeader()->hide();
+    verticalHeader()->hide();
+    for (QHeaderView *h : {horizontalHeader(), verticalHeader()}) {
+        h->setMinimumSectionSize(0);
+        h->setSectionResizeMode(QHeaderView::Fixed);
+        h->setSectionsMovable(false);
+    }
+    setFrameStyle(QFrame::WinPanel | QFrame::Sunken);
+    setSelectionBehavior(QAbstractItemView::SelectItems);
+    setHorizontalScrollMode(QAbstractItemView::ScrollPerItem);
+    setWordWrap(false);
+    setCornerButtonEnabled(false);
+    setItemDelegate(new CellDelegate(this));
+    options_ = {QStringLiteral("goFixedVertLine"), QStringLiteral("goFixedHorzLine"),
+                QStringLiteral("goVertLine"), QStringLiteral("goHorzLine"),
+                QStringLiteral("goRangeSelect")};
+    QTableWidget::setColumnCount(5);
+    QTableWidget::setRowCount(5);
+    rebuild();
+}
+
+void TStringGrid::setColCount(int n) {
+    setColumnCount(n < 1 ? 1 : n);
+    rebuild();
+}
+void TStringGrid::setRowCount(int n) {
+    QTableWidget::setRowCount(n < 1 ? 1 : n);
+    rebuild();
+}
+void TStringGrid::setFixedCols(int n) {
+    fixedCols_ = n < 0 ? 0 : n;
+    rebuild();
+}
+void TStringGrid::setFixedRows(int n) {
+    fixedRows_ = n < 0 ? 0 : n;
+    rebuild();
+}
+void TStringGrid::setDefaultColWidth(int w) {
+    colWidth_ = w;
+    rebuild();
+}
+void TStringGrid::setDefaultRowHeight(int h) {
+    rowHeight_ = h;
+    rebuild();
+}
+void TStringGrid::setScrollBars(const QString &s) {
+    scrollBars_ = s;
+    rebuild();
+}
+QString TStringGrid::options() const { return options_.join(QLatin1Char('|')); }
+void TStringGrid::setOptions(const QString &s) {
+    options_.clear();
+    for (const QString &part : s.split(QLatin1Char('|'), Qt::SkipEmptyParts))
+        options_ << part.trimmed();
+    rebuild();
+}
+
+QString TStringGrid::cellText(int col, int row) const {
+    const QTableWidgetItem *it = item(row, col);
+    return it ? it->text() : QString();
+}
+
+void TStringGrid::setCellText(int col, int row, const QString &text) {
+    if (QTableWidgetItem *it = item(row, col))
+        it->setText(text);
+}
+
+void TStringGrid::rebuild() {
+    const bool vert = hasOption(QStringLiteral("goVertLine"));
+    const bool horz = hasOption(QStringLiteral("goHorzLine"));
+    setShowGrid(vert || horz);
+    const int line = (vert || horz) ? 1 : 0;
+    horizontalHeader()->setDefaultSectionSize(colWidth_ + line);
+    verticalHeader()->setDefaultSectionSize(rowHeight_ + line);
+
+    const bool h = scrollBars_ == QLatin1String("ssBoth") || scrollBars_ == QLatin1String("ssHorizontal");
+    const bool v = scrollBars_ == QLatin1String("ssBoth") || scrollBars_ == QLatin1String("ssVertical");
+    setHorizontalScrollBarPolicy(h ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(v ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+
+    setSelectionMode(hasOption(QStringLiteral("goRangeSelect"))
+                         ? QAbstractItemView::ContiguousSelection
+                         : QAbstractItemView::SingleSelection);
+    const bool editing = hasOption(QStringLiteral("goEditing"));
+    setEditTriggers(editing ? QAbstractItemView::AnyKeyPressed | QAbstractItemView::EditKeyPressed |
+                                  QAbstractItemView::DoubleClicked
+                            : QAbstractItemView::NoEditTriggers);
+    setTabKeyNavigation(hasOption(QStringLiteral("goTabs")));
+
+    for (int r = 0; r < QTableWidget::rowCount(); ++r) {
+        for (int c = 0; c < columnCount(); ++c) {
+            QTableWidgetItem *it = item(r, c);
+            if (!it) {
+                it = new QTableWidgetItem;
+                setItem(r, c, it);
+            }
+            if (isFixed(c, r)) {
+                it->setFlags(Qt::ItemIsEnabled);
+                it->setBackground(palette().button());
+            } else {
+                it->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable |
+                             (editing ? Qt::ItemIsEditable : Qt::NoItemFlags));
+                it->setBackground(QBrush());
+            }
+        }
+    }
+    if (fixedRows_ < QTableWidget::rowCount() && fixedCols_ < columnCount())
+        setCurrentCell(fixedRows_, fixedCols_, QItemSelectionModel::NoUpdate);
+}

@@ -1,0 +1,92 @@
+#pragma once
+
+#include "classes.h"
+
+#include <QTableWidget>
+
+// A grid of text cells, addressed as Cells[column][row].
+// Options is a '|'-separated list of: goFixedVertLine goFixedHorzLine goVertLine goHorzLine
+// goRangeSelect goEditing goTabs. ScrollBars: ssNone, ssHorizontal, ssVertical, ssBoth.
+// Column widths and row heights are those of the cells, each grid line adding one pixel.
+class TStringGrid : public QTableWidget {
+    Q_OBJECT
+    Q_PROPERTY(int ColCount READ colCount WRITE setColCount)
+    Q_PROPERTY(int RowCount READ rowCount WRITE setRowCount)
+    Q_PROPERTY(int FixedCols READ fixedCols WRITE setFixedCols)
+    Q_PROPERTY(int FixedRows READ fixedRows WRITE setFixedRows)
+    Q_PROPERTY(int DefaultColWidth READ defaultColWidth WRITE setDefaultColWidth)
+    Q_PROPERTY(int DefaultRowHeight READ defaultRowHeight WRITE setDefaultRowHeight)
+    Q_PROPERTY(QString ScrollBars READ scrollBars WRITE setScrollBars)
+    Q_PROPERTY(QString Options READ options WRITE setOptions)
+public:
+    explicit TStringGrid(QWidget *parent = nullptr);
+
+    int colCount() const { return columnCount(); }
+    void setColCount(int n);
+    int rowCount() const { return QTableWidget::rowCount(); }
+    void setRowCount(int n);
+    int fixedCols() const { return fixedCols_; }
+    void setFixedCols(int n);
+    int fixedRows() const { return fixedRows_; }
+    void setFixedRows(int n);
+    int defaultColWidth() const { return colWidth_; }
+    void setDefaultColWidth(int w);
+    int defaultRowHeight() const { return rowHeight_; }
+    void setDefaultRowHeight(int h);
+    QString scrollBars() const { return scrollBars_; }
+    void setScrollBars(const QString &s);
+    QString options() const;
+    void setOptions(const QString &s);
+    bool hasOption(const QString &name) const { return options_.contains(name); }
+
+    // The cell's text; while the cell is being edited, the text typed so far.
+    QString cellText(int col, int row) const;
+    void setCellText(int col, int row, const QString &text);
+
+    class CellRef {
+    public:
+        CellRef(TStringGrid *g, int col, int row) : g_(g), col_(col), row_(row) {}
+        operator String() const { return vcl::FromQString(g_->cellText(col_, row_)); }
+        CellRef &operator=(const String &s) {
+            g_->setCellText(col_, row_, vcl::ToQString(s));
+            return *this;
+        }
+        CellRef &operator=(const char *s) { return *this = String(s); }
+        CellRef &operator=(const CellRef &other) { return *this = String(other); }
+
+    private:
+        TStringGrid *g_;
+        int col_, row_;
+    };
+    class ColumnRef {
+    public:
+        ColumnRef(TStringGrid *g, int col) : g_(g), col_(col) {}
+        CellRef operator[](int row) const { return {g_, col_, row}; }
+
+    private:
+        TStringGrid *g_;
+        int col_;
+    };
+    class CellsProperty {
+    public:
+        explicit CellsProperty(TStringGrid *g) : g_(g) {}
+        CellsProperty(const CellsProperty &) = delete;
+        CellsProperty &operator=(const CellsProperty &) = delete;
+        ColumnRef operator[](int col) const { return {g_, col}; }
+
+    private:
+        TStringGrid *g_;
+    };
+    CellsProperty Cells{this};
+
+private:
+    void rebuild();
+    bool isFixed(int col, int row) const { return col < fixedCols_ || row < fixedRows_; }
+
+    int fixedCols_ = 1;
+    int fixedRows_ = 1;
+    int colWidth_ = 64;
+    int rowHeight_ = 24;
+    QString scrollBars_ = QStringLiteral("ssBoth");
+    QStringList options_;
+};

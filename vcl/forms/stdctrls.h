@@ -1,0 +1,73 @@
+#pragma once
+
+#include "classes.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+// Texts shown on the window: a caption, sized to it unless AutoSize is off. A definition can
+// give a control the Symbol character set (dynamic property FontCharset = "SYMBOL_CHARSET");
+// its caption is then shown through that encoding.
+class TCustomLabel : public QLabel {
+    Q_OBJECT
+    Q_PROPERTY(QString Caption READ caption WRITE setCaption)
+    Q_PROPERTY(bool AutoSize READ autoSize WRITE setAutoSize)
+public:
+    explicit TCustomLabel(QWidget *parent = nullptr);
+
+    QString caption() const { return caption_; }
+    void setCaption(const QString &caption);
+    bool autoSize() const { return autoSize_; }
+    void setAutoSize(bool on);
+
+    vcl::TextProperty<TCustomLabel, &TCustomLabel::caption, &TCustomLabel::setCaption> Caption{
+        this};
+
+protected:
+    bool event(QEvent *e) override;
+    void changeEvent(QEvent *e) override;
+
+private:
+    void refresh();
+
+    QString caption_;
+    bool autoSize_ = true;
+};
+
+// Drawn on the form's own surface: beneath every other control.
+class TLabel : public TCustomLabel {
+    Q_OBJECT
+public:
+    using TCustomLabel::TCustomLabel;
+};
+
+// A windowed text: stacked among the other controls in creation order; never a tab stop.
+class TStaticText : public TCustomLabel {
+    Q_OBJECT
+public:
+    using TCustomLabel::TCustomLabel;
+};
+
+class TEdit : public QLineEdit {
+    Q_OBJECT
+    Q_PROPERTY(QString Text READ text WRITE setText)
+public:
+    explicit TEdit(QWidget *parent = nullptr);
+
+    vcl::TextProperty<QLineEdit, &QLineEdit::text, &QLineEdit::setText> Text{this};
+};
+
+// A push button that is never a default or cancel button: Enter and Esc press nothing.
+class TButton : public QPushButton {
+    Q_OBJECT
+    Q_PROPERTY(QString Caption READ caption WRITE setCaption)
+public:
+    explicit TButton(QWidget *parent = nullptr);
+
+    QString caption() const { return text(); }
+    void setCaption(const QString &caption) { setText(caption); }
+
+    vcl::TextProperty<QAbstractButton, &QAbstractButton::text, &QAbstractButton::setText> Caption{
+        this};
+};
