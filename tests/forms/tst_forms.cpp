@@ -1,0 +1,83 @@
+#include "vcl.h"
+
+#include <QTest>
+
+class TestForms : public QObject {
+    Q_OBJECT
+private slots:
+    void title_data() {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("plain") << "/usr/bin/Sferon" << "Sferon";
+        QTest::newRow("extension") << "C:\\x/VEKTUM.EXE" << "Vektum";
+        QTest::newRow("first dot cuts, first letter kept") << "./my.App.v2" << "my";
+        QTest::newRow("czech") << "/opt/SOUČET" << "Součet";
+    }
+    void title() {
+        QFETCH(QString, path);
+        QFETCH(QString, title);
+        QCOMPARE(QString::fromStdString(TApplication::TitleFromPath(path.toStdString())), title);
+    }
+
+    void reportText_data() {
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("letter") << "Floating point overflow" << "Floating point overflow.";
+        QTest::newRow("quote") << "'abc'" << "'abc'";
+        QTest::newRow("full stop") << "Done." << "Done.";
+        QTest::newRow("digit") << "Error 5" << "Error 5.";
+        QTest::newRow("empty") << "" << "";
+    }
+    void reportText() {
+        QFETCH(QString, message);
+        QFETCH(QString, shown);
+        QCOMPARE(QString::fromStdString(TApplication::ReportText(message.toStdString())), shown);
+    }
+
+    void decimalSeparatorFollowsEnvironment_data() {
+        QTest::addColumn<QByteArray>("lcAll");
+        QTest::addColumn<QByteArray>("lcNumeric");
+        QTest::addColumn<QByteArray>("lang");
+        QTest::addColumn<uint>("separator");
+        QTest::newRow("C") << QByteArray() << QByteArray() << QByteArray("C") << uint('.');
+        QTest::newRow("LANG cs") << QByteArray() << QByteArray() << QByteArray("cs_CZ.UTF-8") << uint(',');
+        QTest::newRow("LC_NUMERIC over LANG")
+            << QByteArray() << QByteArray("de_DE.UTF-8") << QByteArray("en_US.UTF-8") << uint(',');
+        QTest::newRow("LC_ALL over all")
+            << QByteArray("en_GB.UTF-8") << QByteArray("de_DE") << QByteArray("cs_CZ") << uint('.');
+    }
+    void decimalSeparatorFollowsEnvironment() {
+        QFETCH(QByteArray, lcAll);
+        QFETCH(QByteArray, lcNumeric);
+        QFETCH(QByteArray, lang);
+        QFETCH(uint, separator);
+        const char *vars[] = {"LC_ALL", "LC_NUMERIC", "LANG"};
+        const QByteArray values[] = {lcAll, lcNumeric, lang};
+        for (int i = 0; i < 3; ++i) {
+            if (values[i].isEmpty())
+                qunsetenv(vars[i]);
+            else
+                qputenv(vars[i], values[i]);
+        }
+        QCOMPARE(uint(TApplication::LocaleDecimalSeparator()), separator);
+    }
+
+    void gridCells() {
+        TStringGrid grid;
+        grid.setColCount(4);
+        grid.setRowCount(1);
+        grid.setFixedRows(0);
+        grid.Cells[0][0] = "u=";
+        grid.Cells[3][0] = "x";
+        grid.Cells[2][0] = grid.Cells[3][0];
+        QCOMPARE(String(grid.Cells[2][0]), String("x"));
+        QCOMPARE(grid.cellText(0, 0), QString("u="));
+        QCOMPARE(String(grid.Cells[1][0]), String());
+        // The fixed heading column cannot be selected or edited.
+        QCOMPARE(grid.item(0, 0)->flags(), Qt::ItemIsEnabled);
+        QCOMPARE(grid.currentColumn(), 1);
+    }
+};
+
+QTEST_MAIN(TestForms)
+#include "tst_forms.moc"
