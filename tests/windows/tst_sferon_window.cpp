@@ -292,9 +292,9 @@ private slots:
 
     // Under a real X server the test also leaves a picture of the window behind.
     void screenshot() {
-        const QByteArray path = qgetenv("SFERON_SCREENSHOT");
+        const QByteArray path = qgetenv("SCREENSHOT");
         if (path.isEmpty())
-            QSKIP("SFERON_SCREENSHOT not set");
+            QSKIP("SCREENSHOT not set");
         PressCalculate();
         QTest::qWait(50);
         QVERIFY(Form1->grab().save(QString::fromLocal8Bit(path)));

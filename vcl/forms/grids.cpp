@@ -2,7 +2,10 @@
 
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QStyledItemDelegate>
+
+#include <algorithm>
 
 namespace {
 
@@ -90,6 +93,23 @@ QString TStringGrid::cellText(int col, int row) const {
 void TStringGrid::setCellText(int col, int row, const QString &text) {
     if (QTableWidgetItem *it = item(row, col))
         it->setText(text);
+}
+
+QModelIndex TStringGrid::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) {
+    const QModelIndex next = QTableWidget::moveCursor(action, modifiers);
+    if (!next.isValid() || fixedRows_ >= QTableWidget::rowCount() || fixedCols_ >= columnCount())
+        return next;
+    return model()->index(std::max(next.row(), fixedRows_), std::max(next.column(), fixedCols_));
+}
+
+void TStringGrid::mousePressEvent(QMouseEvent *e) {
+    const QModelIndex at = indexAt(e->position().toPoint());
+    if (at.isValid() && isFixed(at.column(), at.row())) {
+        setFocus(Qt::MouseFocusReason);
+        e->accept();
+        return;
+    }
+    QTableWidget::mousePressEvent(e);
 }
 
 void TStringGrid::rebuild() {

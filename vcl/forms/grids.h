@@ -79,6 +79,11 @@ public:
     };
     CellsProperty Cells{this};
 
+protected:
+    // The cursor never enters a fixed cell, by keyboard or by mouse.
+    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
+    void mousePressEvent(QMouseEvent *e) override;
+
 private:
     void rebuild();
     bool isFixed(int col, int row) const { return col < fixedCols_ || row < fixedRows_; }

@@ -1,0 +1,8 @@
+#include "form1.h"
+
+int main(int argc, char *argv[]) {
+    TApplication app(argc, argv);
+    Application->Initialize();
+    Application->CreateForm(Form1); // runs Nastaveni
+    return Application->Run();
+}
