@@ -124,6 +124,9 @@ void TApplication::Initialize() {
     // The title is also the window-system class name; no display name is set, so Qt appends
     // nothing to the forms' captions.
     QCoreApplication::setApplicationName(QString::fromStdString(title_));
+    // Wayland compositors and docks match a window to its launcher entry (sferon.desktop) by
+    // this name.
+    QGuiApplication::setDesktopFileName(QString::fromStdString(title_).toLower());
     formatSettings_.DecimalSeparator = LocaleDecimalSeparator();
     qApp->installEventFilter(this);
     vcl::LoadStandInFonts();

@@ -9,15 +9,43 @@
 
 namespace {
 
+// What a cell says of itself beyond its text: the labels of its row and column, which a
+// definition gives as the grid's (hidden) header items, "x" for the first row of a point.
+QString CellLabels(const QTableWidget *grid, int row, int col) {
+    QStringList labels;
+    for (const QTableWidgetItem *h :
+         {grid->verticalHeaderItem(row), grid->horizontalHeaderItem(col)})
+        if (h && !h->text().isEmpty())
+            labels << h->text();
+    return labels.join(QLatin1Char(' '));
+}
+
+// A cell; assistive technology reads its text as the cell's name and its labels as the
+// description, so a screen reader can tell the x of a point from its y.
+class GridCell : public QTableWidgetItem {
+public:
+    QTableWidgetItem *clone() const override { return new GridCell(*this); }
+    QVariant data(int role) const override {
+        if (role == Qt::AccessibleDescriptionRole && tableWidget() &&
+            !QTableWidgetItem::data(role).isValid())
+            return CellLabels(tableWidget(), row(), column());
+        return QTableWidgetItem::data(role);
+    }
+};
+
 // The in-place editor hands every keystroke to the cell at once, so a cell being edited
-// already holds what is typed in it.
+// already holds what is typed in it. It carries the grid's name and the cell's labels, which
+// is what a screen reader announces while the cell is edited.
 class CellDelegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
     QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &,
-                          const QModelIndex &) const override {
+                          const QModelIndex &index) const override {
         auto *editor = new QLineEdit(parent);
         editor->setFrame(false);
+        if (auto *grid = qobject_cast<QWidget *>(this->parent()))
+            editor->setAccessibleName(grid->accessibleName());
+        editor->setAccessibleDescription(index.data(Qt::AccessibleDescriptionRole).toString());
         connect(editor, &QLineEdit::textEdited, this, [this, editor] {
             emit const_cast<CellDelegate *>(this)->commitData(editor);
         });
@@ -41,6 +69,7 @@ TStringGrid::TStringGrid(QWidget *parent) : QTableWidget(parent) {
     setWordWrap(false);
     setCornerButtonEnabled(false);
     setItemDelegate(new CellDelegate(this));
+    setItemPrototype(new GridCell);
     options_ = {QStringLiteral("goFixedVertLine"), QStringLiteral("goFixedHorzLine"),
                 QStringLiteral("goVertLine"), QStringLiteral("goHorzLine"),
                 QStringLiteral("goRangeSelect")};
@@ -138,7 +167,7 @@ void TStringGrid::rebuild() {
         for (int c = 0; c < columnCount(); ++c) {
             QTableWidgetItem *it = item(r, c);
             if (!it) {
-                it = new QTableWidgetItem;
+                it = new GridCell;
                 setItem(r, c, it);
             }
             if (isFixed(c, r)) {

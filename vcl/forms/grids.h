@@ -8,6 +8,8 @@
 // Options is a '|'-separated list of: goFixedVertLine goFixedHorzLine goVertLine goHorzLine
 // goRangeSelect goEditing goTabs. ScrollBars: ssNone, ssHorizontal, ssVertical, ssBoth.
 // Column widths and row heights are those of the cells, each grid line adding one pixel.
+// The (hidden) header items of a definition label rows and columns for assistive technology:
+// a cell's accessible name is its text, its description the labels of its row and column.
 class TStringGrid : public QTableWidget {
     Q_OBJECT
     Q_PROPERTY(int ColCount READ colCount WRITE setColCount)

@@ -2,7 +2,12 @@
 
 #include "fonts.h"
 
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QCoreApplication>
 #include <QEvent>
+#include <QGuiApplication>
+#include <QMenu>
 #include <QVariant>
 
 TCustomLabel::TCustomLabel(QWidget *parent) : QLabel(parent) {
@@ -31,6 +36,28 @@ void TCustomLabel::changeEvent(QEvent *e) {
     QLabel::changeEvent(e);
     if (e->type() == QEvent::FontChange)
         refresh();
+}
+
+void TCustomLabel::contextMenuEvent(QContextMenuEvent *e) {
+    // QLabel offers a menu for links only; without the focus, Ctrl+C cannot reach the label.
+    if (!(textInteractionFlags() & Qt::TextSelectableByMouse)) {
+        QLabel::contextMenuEvent(e);
+        return;
+    }
+    auto *menu = new QMenu(this);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    // Qt's own wording, so the edit boxes' menus and this one read alike in any translation.
+    QAction *copy =
+        menu->addAction(QCoreApplication::translate("QWidgetTextControl", "&Copy"), this,
+                        [this] { QGuiApplication::clipboard()->setText(selectedText()); });
+    copy->setObjectName(QStringLiteral("edit-copy"));
+    copy->setEnabled(hasSelectedText());
+    menu->addSeparator();
+    QAction *all = menu->addAction(QCoreApplication::translate("QWidgetTextControl", "Select All"),
+                                   this, [this] { setSelection(0, int(text().size())); });
+    all->setObjectName(QStringLiteral("select-all"));
+    e->accept();
+    menu->popup(e->globalPos());
 }
 
 void TCustomLabel::refresh() {

@@ -8,7 +8,9 @@
 
 // Texts shown on the window: a caption, sized to it unless AutoSize is off. A definition can
 // give a control the Symbol character set (dynamic property FontCharset = "SYMBOL_CHARSET");
-// its caption is then shown through that encoding.
+// its caption is then shown through that encoding. A definition that makes the text
+// selectable by mouse (textInteractionFlags) also gets a Copy / Select All menu, so the text
+// can be copied without the label ever taking the keyboard focus.
 class TCustomLabel : public QLabel {
     Q_OBJECT
     Q_PROPERTY(QString Caption READ caption WRITE setCaption)
@@ -27,6 +29,7 @@ public:
 protected:
     bool event(QEvent *e) override;
     void changeEvent(QEvent *e) override;
+    void contextMenuEvent(QContextMenuEvent *e) override;
 
 private:
     void refresh();

@@ -1,0 +1,222 @@
+// One window at the device pixel ratio this process was started with (QT_SCALE_FACTOR), built
+// once for each program: every control keeps the logical geometry of the window definition,
+// the window is drawn at device resolution, the line texts' gaps still fall under the controls
+// stacked on them, and the window icon is drawn from its vector picture.
+
+#include "form1.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QScreen>
+#include <QTest>
+#include <QWindow>
+#include <QXmlStreamReader>
+
+#include <cmath>
+#include <memory>
+
+namespace {
+
+struct Defined {
+    QString name;
+    QString kind;
+    QRect rect; // for the form: the client area's size
+};
+
+// The geometry of every widget in a Designer window definition.
+QList<Defined> ReadDefinition(const QString &path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QList<Defined> widgets;
+    QXmlStreamReader xml(&file);
+    QString property;
+    int width = 0, height = 0;
+    QList<int> rect;
+    // A widget's properties come before the widgets inside it, so a geometry belongs to the
+    // widget opened last.
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        if (xml.name() == QLatin1String("widget")) {
+            widgets.append({xml.attributes().value("name").toString(),
+                            xml.attributes().value("class").toString(),
+                            {}});
+        } else if (xml.name() == QLatin1String("property")) {
+            property = xml.attributes().value("name").toString();
+        } else if (xml.name() == QLatin1String("number") && widgets.size() == 1) {
+            const int n = xml.readElementText().toInt();
+            if (property == QLatin1String("Width"))
+                width = n;
+            else if (property == QLatin1String("Height"))
+                height = n;
+        } else if (property == QLatin1String("geometry") &&
+                   QStringList{"x", "y", "width", "height"}.contains(xml.name().toString())) {
+            rect << xml.readElementText().toInt();
+            if (rect.size() == 4) {
+                widgets.last().rect = QRect(rect[0], rect[1], rect[2], rect[3]);
+                rect.clear();
+            }
+        }
+    }
+    if (!widgets.isEmpty())
+        widgets.first().rect =
+            QRect(0, 0, width - TForm::kDesignFrameWidth, height - TForm::kDesignFrameHeight);
+    return widgets;
+}
+
+double ExpectedRatio() {
+    bool ok = false;
+    const double r = qEnvironmentVariable("QT_SCALE_FACTOR").toDouble(&ok);
+    return ok && r > 0 ? r : 1.0;
+}
+
+// Columns of `image` holding ink: a solid, dark pixel (the background is light or clear).
+QList<int> InkColumns(const QImage &image) {
+    QList<int> columns;
+    for (int x = 0; x < image.width(); ++x) {
+        for (int y = 0; y < image.height(); ++y) {
+            const QRgb p = image.pixel(x, y);
+            if (qAlpha(p) > 96 && qGray(p) < 128) {
+                columns << x;
+                break;
+            }
+        }
+    }
+    return columns;
+}
+
+} // namespace
+
+class TestHighDpi : public QObject {
+    Q_OBJECT
+
+    QByteArray program_;
+    char *argv_[2] = {};
+    int argc_ = 1;
+    std::unique_ptr<TApplication> app_;
+    QList<Defined> definition_;
+    double ratio_ = 1;
+
+private slots:
+    void initTestCase() {
+        ratio_ = ExpectedRatio();
+        definition_ = ReadDefinition(QStringLiteral(WINDOW_DEFINITION));
+        QVERIFY(definition_.size() > 1);
+        program_ = QCoreApplication::arguments().value(0).toLocal8Bit();
+        argv_[0] = program_.data();
+        app_ = std::make_unique<TApplication>(argc_, argv_);
+        Application->Initialize();
+        Application->CreateForm(Form1);
+        Form1->show();
+        QVERIFY(QTest::qWaitForWindowExposed(Form1));
+    }
+    void cleanupTestCase() {
+        app_.reset();
+        Form1 = nullptr;
+    }
+
+    void windowRunsAtTheRatio() {
+        QCOMPARE(Form1->windowHandle()->devicePixelRatio(), ratio_);
+        QCOMPARE(Form1->screen()->devicePixelRatio(), ratio_);
+    }
+
+    // Positions and sizes stay those of the definition in logical pixels; autosized texts keep
+    // their place and follow their caption in size.
+    void logicalGeometryIsTheDefinition_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QRect>("rect");
+        QTest::addColumn<bool>("sized");
+        for (const Defined &d : definition_) {
+            const bool autosized =
+                d.kind == QLatin1String("TLabel") || d.kind == QLatin1String("TStaticText");
+            QTest::newRow(qPrintable(d.name)) << d.name << d.rect << !autosized;
+        }
+    }
+    void logicalGeometryIsTheDefinition() {
+        QFETCH(QString, name);
+        QFETCH(QRect, rect);
+        QFETCH(bool, sized);
+        QWidget *widget = name == Form1->objectName() ? Form1 : Form1->findChild<QWidget *>(name);
+        QVERIFY(widget);
+        if (widget == Form1) {
+            QCOMPARE(widget->size(), rect.size());
+            return;
+        }
+        QCOMPARE(widget->pos(), rect.topLeft());
+        if (sized)
+            QCOMPARE(widget->size(), rect.size());
+    }
+
+    // The window is drawn at device resolution: its picture has ratio times the pixels, and the
+    // text is rendered there, not enlarged from a logical-pixel picture.
+    void drawnAtDeviceResolution() {
+        const QImage shot = Form1->grab().toImage();
+        QCOMPARE(shot.devicePixelRatio(), ratio_);
+        QCOMPARE(shot.size(), (QSizeF(Form1->size()) * ratio_).toSize());
+        const int step = int(std::lround(ratio_));
+        if (step < 2 || ratio_ != step)
+            return;
+        // An enlarged picture would repeat every pixel in step x step blocks.
+        qsizetype unlike = 0;
+        for (int y = 0; y < shot.height(); ++y)
+            for (int x = 0; x < shot.width(); ++x)
+                if (shot.pixel(x, y) != shot.pixel(x - x % step, y - y % step))
+                    ++unlike;
+        QVERIFY2(unlike > 1000, qPrintable(QString::number(unlike)));
+    }
+
+    // Every static text is laid out with spaces where controls sit on it; at this ratio no ink
+    // of it may fall under a control stacked above it (created after it, not a label).
+    void textGapsFallUnderControls() {
+        const QList<QWidget *> children =
+            Form1->findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
+        int checkedTexts = 0;
+        for (TStaticText *st : Form1->findChildren<TStaticText *>(Qt::FindDirectChildrenOnly)) {
+            QList<QWidget *> above;
+            for (qsizetype i = children.indexOf(st) + 1; i < children.size(); ++i)
+                if (!qobject_cast<TCustomLabel *>(children[i]) &&
+                    children[i]->geometry().intersects(st->geometry()))
+                    above << children[i];
+            if (above.isEmpty())
+                continue;
+            ++checkedTexts;
+            const QImage text = st->grab().toImage();
+            const QList<int> ink = InkColumns(text);
+            QVERIFY2(ink.size() > 4 * ratio_, qPrintable(st->objectName()));
+            for (int column : ink) {
+                const double x = st->x() + column / ratio_; // the column's left edge, logical
+                for (QWidget *control : above) {
+                    const bool under =
+                        x + 1 / ratio_ > control->x() && x < control->x() + control->width();
+                    QVERIFY2(!under, qPrintable(QString("%1: ink at %2 under %3")
+                                                    .arg(st->objectName())
+                                                    .arg(x)
+                                                    .arg(control->objectName())));
+                }
+            }
+        }
+        if (!checkedTexts)
+            QSKIP("no static text lies under a control in this window");
+    }
+
+    // The icon comes from the SVG picture, so it is as sharp as the window at any ratio.
+    void windowIconIsDrawnFromItsVectorPicture() {
+        const QIcon icon = Form1->windowIcon();
+        QVERIFY(!icon.isNull());
+        for (int size : {16, 32, 256}) {
+            const QPixmap pixmap = icon.pixmap(QSize(size, size), ratio_);
+            QCOMPARE(pixmap.size(), (QSizeF(size, size) * ratio_).toSize());
+            const QImage image = pixmap.toImage();
+            int opaque = 0;
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x)
+                    opaque += qAlpha(image.pixel(x, y)) > 128;
+            QVERIFY2(opaque > image.width() * image.height() / 4,
+                     qPrintable(QString::number(size)));
+        }
+    }
+};
+
+QTEST_MAIN(TestHighDpi)
+#include "tst_highdpi.moc"
