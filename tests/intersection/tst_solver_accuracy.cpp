@@ -1,61 +1,20 @@
-// The solver against the exact intersection of the given doubles, computed in __float128: its
-// 113-bit significand holds products of doubles exactly and leaves its own rounding some 2^-60
-// of a double's last place (near tangency, the square root of that). Errors are measured in units
-// in the last place of the problem's scale max(|A|, |S|, |R|). The quadratic formula in doubles is
-// measured on the same lines as a baseline; its figures are reported, not checked.
+// The solver against the exact intersection of the given doubles (reference.h). The quadratic
+// formula in doubles is measured on the same lines as a baseline; its figures are reported, not
+// checked.
+#include "reference.h"
 #include "solver.h"
 #include "sysutils.h"
 
 #include <QTest>
 #include <algorithm>
 #include <cmath>
-#include <quadmath.h>
 #include <random>
 
 Q_DECLARE_METATYPE(TVector3)
 
 namespace {
 
-using Quad = __float128;
-
-struct QVec {
-    Quad x, y, z;
-};
-
-QVec ToQuad(TVector3 v) { return {v.x, v.y, v.z}; }
-QVec operator-(QVec p, QVec q) { return {p.x - q.x, p.y - q.y, p.z - q.z}; }
-QVec operator+(QVec p, QVec q) { return {p.x + q.x, p.y + q.y, p.z + q.z}; }
-QVec operator*(Quad s, QVec v) { return {s * v.x, s * v.y, s * v.z}; }
-Quad Dot(QVec p, QVec q) { return p.x * q.x + p.y * q.y + p.z * q.z; }
-QVec Cross(QVec p, QVec q) {
-    return {p.y * q.z - p.z * q.y, p.z * q.x - p.x * q.z, p.x * q.y - p.y * q.x};
-}
-Quad Norm(QVec v) { return sqrtq(Dot(v, v)); }
-
-struct Reference {
-    bool meets = false;
-    QVec P1{}, P2{};
-    Quad h2 = 0; // R^2 - |f|^2, the square of the half-chord
-};
-
-// Through the closest point; |f|^2 = |U x w|^2 / a keeps its relative precision.
-Reference Exact(TVector3 A, TVector3 U, TVector3 S, double R) {
-    const QVec w = ToQuad(A) - ToQuad(S), u = ToQuad(U);
-    const Quad a = Dot(u, u);
-    const QVec c = Cross(u, w);
-    const Quad rr = Quad(R) * Quad(R);
-    const Quad h2 = rr - Dot(c, c) / a;
-    Reference ref;
-    ref.h2 = h2;
-    if (h2 < 0)
-        return ref;
-    const QVec m = ToQuad(S) + (w - (Dot(u, w) / a) * u);
-    const QVec g = (sqrtq(h2) / sqrtq(a)) * u;
-    ref.meets = true;
-    ref.P1 = m + g;
-    ref.P2 = m - g;
-    return ref;
-}
+using namespace reference;
 
 // Steps 1-8 of the quadratic formula in doubles, unchecked: the evaluation the solver replaces.
 bool PlainFormula(TVector3 A, TVector3 U, TVector3 S, double R, TVector3 &P1, TVector3 &P2) {
@@ -70,40 +29,6 @@ bool PlainFormula(TVector3 A, TVector3 U, TVector3 S, double R, TVector3 &P1, TV
     P1 = {t1 * U.x + A.x, t1 * U.y + A.y, t1 * U.z + A.z};
     P2 = {t2 * U.x + A.x, t2 * U.y + A.y, t2 * U.z + A.z};
     return true;
-}
-
-double Scale(TVector3 A, TVector3 S, double R) {
-    return double(std::max({Norm(ToQuad(A)), Norm(ToQuad(S)), fabsq(Quad(R))}));
-}
-
-double Ulp(double scale) { return std::max(std::ldexp(1.0, std::ilogb(scale) - 52), 0x1p-1074); }
-
-// Largest coordinate error of both points, in ulps of scale; infinite if a point is not finite.
-double ErrorUlps(const Reference &ref, TVector3 P1, TVector3 P2, double scale) {
-    Quad worst = 0;
-    for (auto [p, q] : {std::pair{P1, ref.P1}, std::pair{P2, ref.P2}})
-        for (auto [x, y] : {std::pair{p.x, q.x}, std::pair{p.y, q.y}, std::pair{p.z, q.z}}) {
-            if (!std::isfinite(x))
-                return INFINITY;
-            worst = std::max(worst, fabsq(Quad(x) - y));
-        }
-    return double(worst / Quad(Ulp(scale)));
-}
-
-// Near tangency the half-chord h = sqrt(R^2 - |f|^2) inherits a rounding error of h^2 of a few
-// ulp(scale) * R, and so moves by a few ulps times R/h; touching, that is at most the square
-// root of the rounding error, sqrt(ulp * scale). This factor is 1 for a line through the centre.
-double Amplification(const Reference &ref, double scale, double R) {
-    const double ratio = double(fabsq(Quad(R)) / sqrtq(ref.h2));
-    return std::min(ratio, std::sqrt(scale / Ulp(scale)));
-}
-
-double Bound(double amplification) { return 4 + 8 * amplification; }
-
-// Whether h^2 lies within its own rounding error of zero, where meeting and missing are equally
-// right answers.
-bool TouchesWithinRounding(const Reference &ref, double scale, double R) {
-    return fabsq(ref.h2) <= 32 * Quad(Ulp(scale)) * fabsq(Quad(R));
 }
 
 struct Problem {
