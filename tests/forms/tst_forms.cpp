@@ -34,6 +34,16 @@ private slots:
         QCOMPARE(QString::fromStdString(TApplication::ReportText(message.toStdString())), shown);
     }
 
+    // A quoted megabyte would stall the box; its ends and the full stop stay.
+    void longMessageIsShortened() {
+        const String message = "'" + String(100000, '7') + "' is not a valid floating point value";
+        const QString shown = QString::fromStdString(TApplication::ReportText(message));
+        QVERIFY(shown.size() < 300);
+        QVERIFY(shown.startsWith("'777"));
+        QVERIFY(shown.contains(QChar(0x2026)));
+        QVERIFY(shown.endsWith("7' is not a valid floating point value."));
+    }
+
     void decimalSeparatorFollowsEnvironment_data() {
         QTest::addColumn<QByteArray>("lcAll");
         QTest::addColumn<QByteArray>("lcNumeric");

@@ -1,6 +1,7 @@
 #include "form1.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QFontInfo>
 #include <QMessageBox>
 #include <QTest>
@@ -165,6 +166,30 @@ private slots:
         QCOMPARE(QString::fromStdString(grid->Cells[0][0]), QString("-1"));
         Form1->Vypocet(Form1->Button1);
         QCOMPARE(Result(), QString("Pruseciky [1.931;4.138;4.207]; [4.069;-0.138;-2.207]"));
+    }
+
+    // Pasted texts are kept whole, past Qt's default limit of 32767 characters.
+    void longPasteIsKeptWhole() {
+        const QString three = QString(40000, '0') + "3"; // cut to 32767 it would read 0
+        QGuiApplication::clipboard()->setText(three);
+        TStringGrid *grid = Form1->StringGridA;
+        grid->setFocus();
+        grid->setCurrentCell(0, 0);
+        QTest::keyClick(grid, Qt::Key_F2);
+        auto *editor = grid->findChild<QLineEdit *>();
+        QVERIFY(editor);
+        editor->selectAll();
+        QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(grid->cellText(0, 0), three);
+
+        QGuiApplication::clipboard()->setText(QString(40000, '0') + "1");
+        Form1->EditR->selectAll();
+        QTest::keyClick(Form1->EditR, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(Form1->EditR->text().size(), 40001);
+
+        PressCalculate();
+        QCOMPARE(errors_, QStringList());
+        QCOMPARE(Result(), QString("Pruseciky [3.267;2.535;1.802]; [2.733;1.465;0.198]"));
     }
 
     void keyboard() {

@@ -197,9 +197,14 @@ String TApplication::TitleFromPath(const String &path) {
 }
 
 String TApplication::ReportText(const String &message) {
-    if (!message.empty() && static_cast<unsigned char>(message.back()) > '.')
-        return message + '.';
-    return message;
+    constexpr qsizetype kKeep = 120; // characters kept at each end of a long message
+    String shown = message;
+    const QString text = QString::fromStdString(message);
+    if (text.size() > 4 * kKeep)
+        shown = (text.left(kKeep) + QChar(0x2026) + text.right(kKeep)).toStdString();
+    if (!shown.empty() && static_cast<unsigned char>(shown.back()) > '.')
+        shown += '.';
+    return shown;
 }
 
 char32_t TApplication::LocaleDecimalSeparator() {

@@ -99,7 +99,8 @@ public:
     // first character.
     static String TitleFromPath(const String &path);
     // The error's message as the report shows it: a '.' added when the last character sorts
-    // after it.
+    // after it; a message of thousands of characters (a pasted text quoted in it) shortened in
+    // the middle, as a box cannot show it and laying it out would stall the program.
     static String ReportText(const String &message);
     // The decimal separator of the user's locale: LC_ALL, else LC_NUMERIC, else LANG.
     static char32_t LocaleDecimalSeparator();

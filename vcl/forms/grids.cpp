@@ -6,6 +6,7 @@
 #include <QStyledItemDelegate>
 
 #include <algorithm>
+#include <limits>
 
 namespace {
 
@@ -43,6 +44,7 @@ public:
                           const QModelIndex &index) const override {
         auto *editor = new QLineEdit(parent);
         editor->setFrame(false);
+        editor->setMaxLength(std::numeric_limits<int>::max()); // a paste is kept whole
         if (auto *grid = qobject_cast<QWidget *>(this->parent()))
             editor->setAccessibleName(grid->accessibleName());
         editor->setAccessibleDescription(index.data(Qt::AccessibleDescriptionRole).toString());
@@ -50,6 +52,12 @@ public:
             emit const_cast<CellDelegate *>(this)->commitData(editor);
         });
         return editor;
+    }
+    // A cell shows what fits in it; eliding a pasted megabyte on every paint would stall.
+    QString displayText(const QVariant &value, const QLocale &locale) const override {
+        constexpr qsizetype kShown = 256;
+        const QString text = QStyledItemDelegate::displayText(value, locale);
+        return text.size() > kShown ? text.left(kShown) : text;
     }
 };
 

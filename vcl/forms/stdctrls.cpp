@@ -10,6 +10,8 @@
 #include <QMenu>
 #include <QVariant>
 
+#include <limits>
+
 TCustomLabel::TCustomLabel(QWidget *parent) : QLabel(parent) {
     setTextFormat(Qt::PlainText);
     setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -67,7 +69,10 @@ void TCustomLabel::refresh() {
         resize(sizeHint());
 }
 
-TEdit::TEdit(QWidget *parent) : QLineEdit(parent) {}
+TEdit::TEdit(QWidget *parent) : QLineEdit(parent) {
+    // No length limit of its own: a pasted text is kept whole, never cut to Qt's 32767.
+    setMaxLength(std::numeric_limits<int>::max());
+}
 
 TButton::TButton(QWidget *parent) : QPushButton(parent) {
     setAutoDefault(false);
