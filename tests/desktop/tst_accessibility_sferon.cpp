@@ -1,5 +1,6 @@
 #include "accessible_tree.h"
 #include "form1.h"
+#include "window_test.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -35,11 +36,7 @@ class TestSferonAccessibility : public QObject {
 
 private slots:
     void initTestCase() {
-        static int argc = 1;
-        static char arg0[] = "/usr/bin/Sferon";
-        static char *argv[] = {arg0, nullptr};
-        new TApplication(argc, argv);
-        Application->Initialize();
+        StartApplication("/usr/bin/Sferon");
         QAccessible::setActive(true);
     }
 
@@ -181,17 +178,7 @@ private slots:
     }
 
     void konecThroughItsActionEndsTheProgram() {
-        QTimer::singleShot(0, Form1, [] { Press(The(QAccessible::Button, "Konec")); });
-        QTimer guard;
-        guard.setSingleShot(true);
-        bool timedOut = false;
-        connect(&guard, &QTimer::timeout, [&] {
-            timedOut = true;
-            QCoreApplication::quit();
-        });
-        guard.start(5000);
-        Application->Run();
-        QVERIFY(!timedOut);
+        QVERIFY(RunEndsItself(Form1, [] { Press(The(QAccessible::Button, "Konec")); }));
         QVERIFY(!Form1->isVisible());
     }
 

@@ -5,6 +5,7 @@
 // named for it; the controls keep what was typed; and at the end the window still calculates
 // and closes.
 #include "form1.h"
+#include "window_test.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -126,11 +127,7 @@ class TestSferonAbuse : public QObject {
 
   private slots:
     void initTestCase() {
-        static int argc = 1;
-        static char arg0[] = "/opt/geometry/Sferon.bin";
-        static char *argv[] = {arg0, nullptr};
-        new TApplication(argc, argv);
-        Application->Initialize();
+        StartApplication("/opt/geometry/Sferon.bin");
         Application->OnException = [this](TObject *sender, const Exception &e) {
             errors_.append({sender, QString::fromStdString(e.Message())});
         };
@@ -199,17 +196,7 @@ class TestSferonAbuse : public QObject {
         QCOMPARE(Result(), QString("Pruseciky [1.931;4.138;4.207]; [4.069;-0.138;-2.207]"));
         QVERIFY(errors_.isEmpty());
 
-        QTimer::singleShot(0, Form1, [] { QTest::mouseClick(Form1->Button2, Qt::LeftButton); });
-        QTimer guard;
-        guard.setSingleShot(true);
-        bool timedOut = false;
-        connect(&guard, &QTimer::timeout, [&] {
-            timedOut = true;
-            QCoreApplication::quit();
-        });
-        guard.start(5000);
-        Application->Run();
-        QVERIFY(!timedOut);
+        QVERIFY(RunEndsItself(Form1, [] { QTest::mouseClick(Form1->Button2, Qt::LeftButton); }));
         QVERIFY(!Form1->isVisible());
     }
 };

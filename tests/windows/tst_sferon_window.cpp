@@ -1,4 +1,5 @@
 #include "form1.h"
+#include "window_test.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -37,11 +38,7 @@ class TestSferonWindow : public QObject {
 
 private slots:
     void initTestCase() {
-        static int argc = 1;
-        static char arg0[] = "/opt/geometry/Sferon.bin";
-        static char *argv[] = {arg0, nullptr};
-        new TApplication(argc, argv);
-        Application->Initialize();
+        StartApplication("/opt/geometry/Sferon.bin");
     }
 
     void init() {
@@ -271,22 +268,12 @@ private slots:
     void konecAndCloseBoxEndTheProgram() {
         QFETCH(bool, viaButton);
         QVERIFY(Application->MainForm() == Form1);
-        QTimer::singleShot(0, Form1, [viaButton] {
+        QVERIFY(RunEndsItself(Form1, [viaButton] {
             if (viaButton)
                 QTest::mouseClick(Form1->Button2, Qt::LeftButton);
             else
                 Form1->close(); // what the window manager's close box does
-        });
-        QTimer guard;
-        guard.setSingleShot(true);
-        bool timedOut = false;
-        connect(&guard, &QTimer::timeout, [&] {
-            timedOut = true;
-            QCoreApplication::quit();
-        });
-        guard.start(5000);
-        Application->Run();
-        QVERIFY(!timedOut);
+        }));
         QVERIFY(!Form1->isVisible());
     }
 
