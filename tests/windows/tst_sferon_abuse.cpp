@@ -5,6 +5,7 @@
 // named for it; the controls keep what was typed; and at the end the window still calculates
 // and closes.
 #include "form1.h"
+#include "sferon_inputs.h"
 #include "window_test.h"
 
 #include <QApplication>
@@ -91,28 +92,6 @@ const QList<Case> kFaults = {
      "Floating point overflow"},
 };
 
-void SetInputs(const QStringList &v) {
-    for (int row = 0; row < 3; ++row) {
-        Form1->StringGridA->Cells[0][row] = v[row].toStdString();
-        Form1->StringGridU->Cells[0][row] = v[3 + row].toStdString();
-    }
-    Form1->EditS1->Text = v[6].toStdString();
-    Form1->EditS2->Text = v[7].toStdString();
-    Form1->EditS3->Text = v[8].toStdString();
-    Form1->EditR->Text = v[9].toStdString();
-}
-
-QStringList Inputs() {
-    QStringList v;
-    for (TStringGrid *grid : {Form1->StringGridA, Form1->StringGridU})
-        for (int row = 0; row < 3; ++row)
-            v << QString::fromStdString(grid->Cells[0][row]);
-    for (TEdit *edit : {Form1->EditS1, Form1->EditS2, Form1->EditS3, Form1->EditR})
-        v << edit->text();
-    return v;
-}
-
-QString Result() { return QString::fromStdString(Form1->StaticText5->Caption); }
 
 } // namespace
 

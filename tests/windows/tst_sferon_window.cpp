@@ -1,4 +1,5 @@
 #include "form1.h"
+#include "sferon_inputs.h"
 #include "window_test.h"
 
 #include <QApplication>
@@ -12,20 +13,6 @@
 #include <cstdlib>
 
 namespace {
-
-// The ten inputs in reading order: A.x A.y A.z, U.x U.y U.z, S.x S.y S.z, R.
-void SetInputs(const QStringList &v) {
-    for (int row = 0; row < 3; ++row) {
-        Form1->StringGridA->Cells[0][row] = v[row].toStdString();
-        Form1->StringGridU->Cells[0][row] = v[3 + row].toStdString();
-    }
-    Form1->EditS1->Text = v[6].toStdString();
-    Form1->EditS2->Text = v[7].toStdString();
-    Form1->EditS3->Text = v[8].toStdString();
-    Form1->EditR->Text = v[9].toStdString();
-}
-
-QString Result() { return QString::fromStdString(Form1->StaticText5->Caption); }
 
 void PressCalculate() { QTest::mouseClick(Form1->Button1, Qt::LeftButton); }
 
