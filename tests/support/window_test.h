@@ -6,6 +6,7 @@
 #include "forms.h"
 
 #include <QCoreApplication>
+#include <QStringList>
 #include <QTimer>
 
 #include <functional>
@@ -19,6 +20,14 @@ inline void StartApplication(const char *programPath) {
     argv[0] = path.data();
     new TApplication(argc, argv);
     Application->Initialize();
+}
+
+// Errors that reach the application's report go into `messages` instead of a modal box.
+inline void RecordErrors(QStringList &messages) {
+    messages.clear();
+    Application->OnException = [&messages](TObject *, const Exception &e) {
+        messages << QString::fromStdString(e.Message());
+    };
 }
 
 // Runs the message loop with `action` queued on `context`; true when the loop ended by itself

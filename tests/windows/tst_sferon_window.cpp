@@ -29,10 +29,7 @@ private slots:
     }
 
     void init() {
-        errors_.clear();
-        Application->OnException = [this](TObject *, const Exception &e) {
-            errors_ << QString::fromStdString(e.Message());
-        };
+        RecordErrors(errors_);
         Application->CreateForm(Form1);
         Form1->show();
         QVERIFY(QTest::qWaitForWindowExposed(Form1));
