@@ -1,0 +1,143 @@
+// The arithmetic of one click against the floor each part cannot beat, on the same inputs:
+// StrToFloat against the C library's strtold, the report's number format against
+// std::to_chars with three decimals, and the sound solver against the plain quadratic formula.
+#include "ratios.h"
+#include "solver.h"
+#include "sysutils.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+// What users type into the boxes.
+const std::vector<std::string> kTexts = {
+    "3",        "2",     "1",     "4",    "-2.207", "0.5", "12.75", "100",     "-0.0004",
+    "6378.137", " 7 ",   "1.5E2", "1e-3", "0",      "-1",  "2.5",   "1000000", "0.333333333333",
+    "9.81",     "-45.5",
+};
+
+// Exercise lines: the defaults, through the centre, oblique, tangent, inside, misses, and
+// larger coordinates.
+struct Problem {
+    TSphere sphere;
+    TLine line;
+};
+const std::vector<Problem> kProblems = {
+    {{{3, 2, 1}, 4}, {{3, 2, 1}, {1, 2, 3}}},
+    {{{5, 0, 0}, 1}, {{0, 0, 0}, {1, 0, 0}}},
+    {{{5, 0, 0}, 1}, {{0, 0, 0}, {-1, 0, 0}}},
+    {{{0, 0, 0}, 5}, {{0, 5, 0}, {1, 0, 0}}},
+    {{{0, 0, 0}, 5}, {{0, 6, 0}, {1, 0, 0}}},
+    {{{1, -2, 0.5}, 3.5}, {{-4, 1, 2}, {2, -0.5, 1}}},
+    {{{0, 0, 0}, 10}, {{1, 2, 3}, {0.3, -0.4, 0.5}}},
+    {{{100, 200, 300}, 50}, {{0, 0, 0}, {1, 2, 3}}},
+    {{{6378.137, 0, 0}, 6378.137}, {{0, 7000, 0}, {1, -0.2, 0.1}}},
+    {{{2, 2, 2}, 1}, {{0, 0, 0}, {1, -1, 0}}},
+};
+
+// The report's coordinates for those lines.
+std::vector<double> Coordinates() {
+    std::vector<double> values;
+    for (const Problem &p : kProblems) {
+        TVector3 P1, P2;
+        if (IntersectLineSphere(p.sphere, p.line, P1, P2))
+            values.insert(values.end(), {P1.x, P1.y, P1.z, P2.x, P2.y, P2.z});
+    }
+    return values;
+}
+const std::vector<double> kCoordinates = Coordinates();
+
+void StrToFloat_texts(benchmark::State &state) {
+    const TFormatSettings settings;
+    for (auto _ : state)
+        for (const std::string &t : kTexts)
+            benchmark::DoNotOptimize(StrToFloat(t, settings));
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(kTexts.size()));
+}
+
+void strtold_texts(benchmark::State &state) {
+    for (auto _ : state)
+        for (const std::string &t : kTexts)
+            benchmark::DoNotOptimize(static_cast<double>(std::strtold(t.c_str(), nullptr)));
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(kTexts.size()));
+}
+
+void FloatToFixed_coordinates(benchmark::State &state) {
+    for (auto _ : state)
+        for (double v : kCoordinates)
+            benchmark::DoNotOptimize(FloatToFixed(v, 5, 3));
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(kCoordinates.size()));
+}
+
+void to_chars_coordinates(benchmark::State &state) {
+    char buf[64];
+    for (auto _ : state)
+        for (double v : kCoordinates) {
+            benchmark::DoNotOptimize(
+                std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, 3));
+            benchmark::ClobberMemory();
+        }
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(kCoordinates.size()));
+}
+
+void IntersectLineSphere_lines(benchmark::State &state) {
+    TVector3 P1, P2;
+    for (auto _ : state)
+        for (const Problem &p : kProblems) {
+            benchmark::DoNotOptimize(IntersectLineSphere(p.sphere, p.line, P1, P2));
+            benchmark::DoNotOptimize(P1);
+            benchmark::DoNotOptimize(P2);
+        }
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(kProblems.size()));
+}
+
+// The quadratic as it stands, in doubles and without any check; called, as the solver is.
+[[gnu::noinline]] bool PlainFormula(TSphere sphere, TLine line, TVector3 &P1, TVector3 &P2) {
+    const TVector3 A = line.A, U = line.U, S = sphere.S;
+    const TVector3 w{A.x - S.x, A.y - S.y, A.z - S.z};
+    const double a = U.x * U.x + U.y * U.y + U.z * U.z;
+    const double b = (U.x * w.x + U.y * w.y + U.z * w.z) * 2.0;
+    const double c = (w.x * w.x + w.y * w.y + w.z * w.z) - sphere.R * sphere.R;
+    const double D = b * b - 4.0 * a * c;
+    if (!(D >= 0.0))
+        return false;
+    const double t1 = (-b + std::sqrt(D)) / (2.0 * a);
+    const double t2 = (-b - std::sqrt(D)) / (2.0 * a);
+    P1 = {t1 * U.x + A.x, t1 * U.y + A.y, t1 * U.z + A.z};
+    P2 = {t2 * U.x + A.x, t2 * U.y + A.y, t2 * U.z + A.z};
+    return true;
+}
+
+void PlainFormula_lines(benchmark::State &state) {
+    TVector3 P1, P2;
+    for (auto _ : state)
+        for (const Problem &p : kProblems) {
+            benchmark::DoNotOptimize(PlainFormula(p.sphere, p.line, P1, P2));
+            benchmark::DoNotOptimize(P1);
+            benchmark::DoNotOptimize(P2);
+        }
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(kProblems.size()));
+}
+
+} // namespace
+
+BENCHMARK(StrToFloat_texts);
+BENCHMARK(strtold_texts);
+BENCHMARK(FloatToFixed_coordinates);
+BENCHMARK(to_chars_coordinates);
+BENCHMARK(IntersectLineSphere_lines);
+BENCHMARK(PlainFormula_lines);
+
+int main(int argc, char **argv) {
+    return bench::RunWithTargets(
+        argc, argv,
+        {{"StrToFloat / strtold", "StrToFloat_texts", "strtold_texts", 2.0},
+         {"FloatToFixed / to_chars (fixed, 3)", "FloatToFixed_coordinates", "to_chars_coordinates",
+          2.0},
+         {"IntersectLineSphere / plain formula", "IntersectLineSphere_lines", "PlainFormula_lines",
+          3.0}});
+}
