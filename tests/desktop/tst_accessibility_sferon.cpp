@@ -253,6 +253,25 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(Form1->EditS3));
         QTest::keyClick(Form1->EditS3, Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(Form1->EditR));
+
+        // A new result drops the old selection; the menu's Select All, with no drag first,
+        // takes the whole new text.
+        Form1->EditR->Text = "4.5";
+        QTest::mouseClick(Form1->Button1, Qt::LeftButton);
+        const QString report = Result();
+        QVERIFY(report != kDefaultReport);
+        QVERIFY(!st->hasSelectedText());
+        QTest::mousePress(st, Qt::RightButton, {}, at);
+        QContextMenuEvent again(QContextMenuEvent::Mouse, at, st->mapToGlobal(at));
+        QApplication::sendEvent(st, &again);
+        QTRY_VERIFY(qobject_cast<QMenu *>(QApplication::activePopupWidget()));
+        menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        QAction *all = menu->findChild<QAction *>("select-all");
+        QVERIFY(all);
+        all->trigger();
+        menu->close();
+        QCOMPARE(st->selectedText(), report);
+        Form1->EditR->Text = "4";
     }
 };
 

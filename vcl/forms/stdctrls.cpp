@@ -8,6 +8,7 @@
 #include <QEvent>
 #include <QGuiApplication>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QVariant>
 
 #include <limits>
@@ -42,7 +43,7 @@ void TCustomLabel::changeEvent(QEvent *e) {
 
 void TCustomLabel::contextMenuEvent(QContextMenuEvent *e) {
     // QLabel offers a menu for links only; without the focus, Ctrl+C cannot reach the label.
-    if (!(textInteractionFlags() & Qt::TextSelectableByMouse)) {
+    if (!selectable_) {
         QLabel::contextMenuEvent(e);
         return;
     }
@@ -62,7 +63,17 @@ void TCustomLabel::contextMenuEvent(QContextMenuEvent *e) {
     menu->popup(e->globalPos());
 }
 
+void TCustomLabel::mousePressEvent(QMouseEvent *e) {
+    if (selectable_)
+        setTextInteractionFlags(Qt::TextSelectableByMouse);
+    QLabel::mousePressEvent(e);
+}
+
 void TCustomLabel::refresh() {
+    if (textInteractionFlags() & Qt::TextSelectableByMouse)
+        selectable_ = true;
+    if (selectable_)
+        setTextInteractionFlags(Qt::NoTextInteraction); // until the mouse comes
     const bool symbol = property("FontCharset").toString() == QLatin1String("SYMBOL_CHARSET");
     setText(symbol ? vcl::SymbolToUnicode(caption_) : caption_);
     if (autoSize_)

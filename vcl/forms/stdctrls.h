@@ -10,7 +10,9 @@
 // give a control the Symbol character set (dynamic property FontCharset = "SYMBOL_CHARSET");
 // its caption is then shown through that encoding. A definition that makes the text
 // selectable by mouse (textInteractionFlags) also gets a Copy / Select All menu, so the text
-// can be copied without the label ever taking the keyboard focus.
+// can be copied without the label ever taking the keyboard focus. Such a label keeps Qt's text
+// document only from a mouse press until its next caption: the document draws the same pixels
+// but costs five plain layouts on each new caption and each paint.
 class TCustomLabel : public QLabel {
     Q_OBJECT
     Q_PROPERTY(QString Caption READ caption WRITE setCaption)
@@ -30,12 +32,14 @@ protected:
     bool event(QEvent *e) override;
     void changeEvent(QEvent *e) override;
     void contextMenuEvent(QContextMenuEvent *e) override;
+    void mousePressEvent(QMouseEvent *e) override;
 
 private:
     void refresh();
 
     QString caption_;
     bool autoSize_ = true;
+    bool selectable_ = false; // by the mouse, as the definition says
 };
 
 // Drawn on the form's own surface: beneath every other control.
