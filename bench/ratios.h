@@ -17,7 +17,7 @@ struct Target {
     std::string label;
     std::string numerator;   // a benchmark's name
     std::string denominator; // a benchmark's name, or empty for an absolute limit
-    double limit;            // the ratio's target, or seconds when there is no denominator
+    double limit; // the ratio's target, or seconds when there is no denominator; 0: none
 };
 
 class RatioReporter : public benchmark::ConsoleReporter {
@@ -51,9 +51,11 @@ public:
                 const double r = *num / *den;
                 std::printf("%-44s %11.2fx %9s%.2fx  %s\n", t.label.c_str(), r, "<= ", t.limit,
                             r <= t.limit ? "met" : "NOT MET");
-            } else {
+            } else if (t.limit > 0) {
                 std::printf("%-44s %10.2f us %6s%.0f us  %s\n", t.label.c_str(), *num * 1e6, "< ",
                             t.limit * 1e6, *num < t.limit ? "met" : "NOT MET");
+            } else {
+                std::printf("%-44s %10.2f us\n", t.label.c_str(), *num * 1e6);
             }
         }
         std::fflush(stdout);

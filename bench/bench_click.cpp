@@ -1,0 +1,228 @@
+// A press of "Výpočet" on the real intersection window, offscreen: Vypocet as the button's signal
+// runs it, with a result and with a rejected text, split into what it does (reading the ten
+// controls, converting, solving, formatting, setting the result line) and the painting of the
+// result line; then the whole mouse click, whose last step, the button's own synchronous
+// repaint, also paints the new result line.
+#include "form1.h"
+#include "ratios.h"
+#include "solver.h"
+
+#include <QApplication>
+#include <QTest>
+
+#include <array>
+#include <string>
+
+namespace {
+
+// Two radii, so that every press changes the result line as a user's edits would (a label
+// given its own text again does nothing).
+const char *const kRadii[] = {"4", "4.5"};
+
+void Defaults() {
+    Form1->FormCreate(Form1);
+    Form1->EditS1->Text = "3";
+    Form1->EditR->Text = kRadii[0];
+    Form1->StaticText5->Caption = "Zpráva o výsledku";
+    Application->OnException = nullptr;
+    QCoreApplication::processEvents();
+}
+
+// Applies the next radius, untimed, as the user's edit before a press; with `paint`, the
+// window is brought up to date too, so the button's own repaint paints nothing else.
+void NextEdit(benchmark::State &state, std::size_t &n, bool paint) {
+    state.PauseTiming();
+    Form1->EditR->Text = kRadii[++n % 2];
+    if (paint)
+        QCoreApplication::processEvents();
+    state.ResumeTiming();
+}
+
+void CheckResult(benchmark::State &state) {
+    if (!String(Form1->StaticText5->Caption).starts_with("Pruseciky ["))
+        state.SkipWithError("no result");
+}
+
+void Click(benchmark::State &state) {
+    Defaults();
+    std::size_t n = 0;
+    for (auto _ : state) {
+        NextEdit(state, n, true);
+        QTest::mouseClick(Form1->Button1, Qt::LeftButton);
+    }
+    CheckResult(state);
+}
+
+void ClickRejected(benchmark::State &state) {
+    Defaults();
+    Form1->EditS1->Text = "abc";
+    benchmark::IterationCount reported = 0;
+    Application->OnException = [&reported](TObject *, const Exception &) { ++reported; };
+    for (auto _ : state)
+        QTest::mouseClick(Form1->Button1, Qt::LeftButton);
+    if (reported != state.iterations())
+        state.SkipWithError("the error did not reach the report");
+    Defaults();
+}
+
+// ---- what Vypocet does, part by part -----------------------------------------------------
+
+// As the button's signal runs it: through the dispatch point that catches every error.
+void Dispatch(benchmark::State &state) {
+    Defaults();
+    const int vypocet = Form1->metaObject()->indexOfMethod("Vypocet(TObject*)");
+    std::size_t n = 0;
+    for (auto _ : state) {
+        NextEdit(state, n, false);
+        Application->Dispatch(Form1, vypocet, Form1->Button1);
+    }
+    CheckResult(state);
+}
+
+void DispatchRejected(benchmark::State &state) {
+    Defaults();
+    const int vypocet = Form1->metaObject()->indexOfMethod("Vypocet(TObject*)");
+    Form1->EditS1->Text = "abc";
+    benchmark::IterationCount reported = 0;
+    Application->OnException = [&reported](TObject *, const Exception &) { ++reported; };
+    for (auto _ : state)
+        Application->Dispatch(Form1, vypocet, Form1->Button1);
+    if (reported != state.iterations())
+        state.SkipWithError("the error did not reach the report");
+    Defaults();
+}
+
+// Qt's own share of a press: the button repaints itself as it goes down and up.
+void ClickUnbound(benchmark::State &state) {
+    Defaults();
+    Form1->Button1->blockSignals(true);
+    for (auto _ : state)
+        QTest::mouseClick(Form1->Button1, Qt::LeftButton);
+    Form1->Button1->blockSignals(false);
+}
+
+std::array<String, 10> ReadTexts() {
+    return {Form1->StringGridA->Cells[0][0],
+            Form1->StringGridA->Cells[0][1],
+            Form1->StringGridA->Cells[0][2],
+            Form1->StringGridU->Cells[0][0],
+            Form1->StringGridU->Cells[0][1],
+            Form1->StringGridU->Cells[0][2],
+            Form1->EditS1->Text,
+            Form1->EditS2->Text,
+            Form1->EditS3->Text,
+            Form1->EditR->Text};
+}
+
+void ReadControls(benchmark::State &state) {
+    Defaults();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(ReadTexts());
+}
+
+void Convert(benchmark::State &state) {
+    Defaults();
+    const std::array<String, 10> texts = ReadTexts();
+    const TFormatSettings &fs = Application->FormatSettings();
+    for (auto _ : state)
+        for (const String &t : texts)
+            benchmark::DoNotOptimize(StrToFloat(t, fs));
+}
+
+const TSphere kSphere{{3, 2, 1}, 4};
+const TLine kLine{{3, 2, 1}, {1, 2, 3}};
+
+void Solve(benchmark::State &state) {
+    TVector3 P1, P2;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(IntersectLineSphere(kSphere, kLine, P1, P2));
+        benchmark::DoNotOptimize(P1);
+        benchmark::DoNotOptimize(P2);
+    }
+}
+
+String Report(const TVector3 &P1, const TVector3 &P2) {
+    auto f = [](double v) { return FloatToFixed(v, 5, 3); };
+    return "Pruseciky [" + f(P1.x) + ";" + f(P1.y) + ";" + f(P1.z) + "]; [" + f(P2.x) + ";" +
+           f(P2.y) + ";" + f(P2.z) + "]";
+}
+
+void Format(benchmark::State &state) {
+    TVector3 P1, P2;
+    IntersectLineSphere(kSphere, kLine, P1, P2);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(Report(P1, P2));
+}
+
+// Two reports, alternating, as successive presses with changed input write them.
+std::array<String, 2> Reports() {
+    std::array<String, 2> reports;
+    for (std::size_t i = 0; i < 2; ++i) {
+        TVector3 P1, P2;
+        IntersectLineSphere({kSphere.S, i == 0 ? 4.0 : 4.5}, kLine, P1, P2);
+        reports[i] = Report(P1, P2);
+    }
+    return reports;
+}
+
+void SetCaption(benchmark::State &state) {
+    Defaults();
+    const std::array<String, 2> reports = Reports();
+    std::size_t n = 0;
+    for (auto _ : state)
+        Form1->StaticText5->Caption = reports[++n % 2];
+}
+
+void PaintResult(benchmark::State &state) {
+    Defaults();
+    const std::array<String, 2> reports = Reports();
+    std::size_t n = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        Form1->StaticText5->Caption = reports[++n % 2];
+        state.ResumeTiming();
+        Form1->StaticText5->repaint();
+    }
+}
+
+} // namespace
+
+BENCHMARK(Dispatch)->Unit(benchmark::kMicrosecond);
+BENCHMARK(DispatchRejected)->Unit(benchmark::kMicrosecond);
+BENCHMARK(ReadControls)->Unit(benchmark::kMicrosecond);
+BENCHMARK(Convert)->Unit(benchmark::kMicrosecond);
+BENCHMARK(Solve)->Unit(benchmark::kMicrosecond);
+BENCHMARK(Format)->Unit(benchmark::kMicrosecond);
+BENCHMARK(SetCaption)->Unit(benchmark::kMicrosecond);
+BENCHMARK(PaintResult)->Unit(benchmark::kMicrosecond);
+BENCHMARK(Click)->Unit(benchmark::kMicrosecond);
+BENCHMARK(ClickRejected)->Unit(benchmark::kMicrosecond);
+BENCHMARK(ClickUnbound)->Unit(benchmark::kMicrosecond);
+
+int main(int argc, char **argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    static char arg0[] = "Sferon";
+    int qtArgc = 1;
+    char *qtArgv[] = {arg0, nullptr};
+    TApplication app(qtArgc, qtArgv);
+    Application->Initialize();
+    Application->CreateForm(Form1);
+    Form1->show();
+    if (!QTest::qWaitForWindowExposed(Form1))
+        return 1;
+    constexpr double us = 1e-6;
+    return bench::RunWithTargets(
+        argc, argv,
+        {{"Vypocet, a result", "Dispatch", "", 50 * us},
+         {"Vypocet, a rejected text to the report hook", "DispatchRejected", "", 50 * us},
+         {"  reading the ten controls", "ReadControls", "", 0},
+         {"  converting the ten texts", "Convert", "", 0},
+         {"  solving", "Solve", "", 0},
+         {"  formatting the report", "Format", "", 0},
+         {"  setting the result line", "SetCaption", "", 0},
+         {"  then painting the result line", "PaintResult", "", 0},
+         {"mouse click on Vypocet, to the pixels", "Click", "", 0},
+         {"mouse click on a rejected text", "ClickRejected", "", 0},
+         {"mouse click with no handler (Qt's share)", "ClickUnbound", "", 0}});
+}
