@@ -32,7 +32,10 @@ void TCustomLabel::setAutoSize(bool on) {
 bool TCustomLabel::event(QEvent *e) {
     if (e->type() == QEvent::DynamicPropertyChange)
         refresh();
-    return QLabel::event(e);
+    const bool handled = QLabel::event(e);
+    if (e->type() == QEvent::Polish && autoSize_)
+        resize(sizeHint());
+    return handled;
 }
 
 void TCustomLabel::changeEvent(QEvent *e) {
@@ -76,7 +79,9 @@ void TCustomLabel::refresh() {
         setTextInteractionFlags(Qt::NoTextInteraction); // until the mouse comes
     const bool symbol = property("FontCharset").toString() == QLatin1String("SYMBOL_CHARSET");
     setText(symbol ? vcl::SymbolToUnicode(caption_) : caption_);
-    if (autoSize_)
+    // Sized once polished (before it is first shown or measured), not for each of the
+    // definition's font, height and caption in turn: each sizing lays the text out three times.
+    if (autoSize_ && testAttribute(Qt::WA_WState_Polished))
         resize(sizeHint());
 }
 
