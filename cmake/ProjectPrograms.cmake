@@ -1,7 +1,18 @@
 # add_window_program(<Program> WINDOW <library> CORE <library> ID <id> SOURCES <src>...)
 # A program of one window: the window library (its definition, class and generated ui header;
-# the icon data/<id>.svg compiled in), the thin executable <Program> from main.cpp, and the
-# install rules for the program, its launcher entry data/<id>.desktop and its icon.
+# the icon data/<id>.svg compiled in, with pictures of it rendered at build time), the thin
+# executable <Program> from main.cpp, and the install rules for the program, its launcher entry
+# data/<id>.desktop and its icon.
+
+# The sizes Qt's X11 back end hands the window system at start (16, 32, 64 and 128 px), at
+# device pixel ratios 1 and 2; at other scales the SVG is drawn at start as before.
+set(WINDOW_ICON_PICTURE_SIZES 16 32 64 128 256)
+
+# Renders an icon through Qt's own SVG icon engine; runs at build time on the offscreen platform.
+add_executable(rasterise_icon ${CMAKE_CURRENT_LIST_DIR}/rasterise_icon.cpp)
+target_link_libraries(rasterise_icon PRIVATE Qt6::Gui)
+project_warnings(rasterise_icon)
+
 function(add_window_program program)
     cmake_parse_arguments(P "" "WINDOW;CORE;ID" "SOURCES" ${ARGN})
     set(data ${PROJECT_SOURCE_DIR}/data)
@@ -14,6 +25,24 @@ function(add_window_program program)
     project_warnings(${P_WINDOW})
     # Qt's resource setup also reaches programs that link the static library.
     qt_add_resources(${P_WINDOW} ${P_ID}_icon PREFIX /icons BASE ${data} FILES ${data}/${P_ID}.svg)
+
+    # The same icon as pictures, which the form hands the window system (vcl/forms/forms.cpp).
+    set(pictures_dir ${CMAKE_CURRENT_BINARY_DIR}/${P_ID}_icon_pictures)
+    set(pictures "")
+    foreach(size IN LISTS WINDOW_ICON_PICTURE_SIZES)
+        list(APPEND pictures ${pictures_dir}/${size}.rgba)
+    endforeach()
+    # A sanitizer build's leak check would fail the build on what Qt keeps until exit.
+    add_custom_command(OUTPUT ${pictures}
+        COMMAND ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_leaks=0 $<TARGET_FILE:rasterise_icon>
+            ${data}/${P_ID}.svg ${pictures_dir} ${WINDOW_ICON_PICTURE_SIZES}
+        DEPENDS rasterise_icon ${data}/${P_ID}.svg
+        COMMENT "Rendering the ${program} icon for the window system"
+        VERBATIM)
+    # zlib, whose inflate the program has in memory anyway; zstd would add its decoder's pages
+    # (0.2 MiB) to the start.
+    qt_add_resources(${P_WINDOW} ${P_ID}_icon_pictures PREFIX /icons/window BASE ${pictures_dir}
+        FILES ${pictures} OPTIONS --compress-algo zlib)
 
     add_executable(${program} main.cpp)
     target_link_libraries(${program} PRIVATE ${P_WINDOW})

@@ -6,27 +6,155 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDir>
 #include <QFileInfo>
+#include <QIconEngine>
+#include <QImage>
 #include <QLocale>
 #include <QMessageBox>
 #include <QMetaMethod>
+#include <QPixmap>
+#include <QResource>
 #include <QVariant>
 
 #include <algorithm>
+#include <map>
 
 TApplication *Application = nullptr;
+
+namespace {
+
+// The font a definition gives a form or control (FontName, FontHeight), if it gives one.
+void ApplyDefinitionFont(QWidget *w) {
+    const QVariant name = w->property("FontName"), height = w->property("FontHeight");
+    if (!name.isValid() && !height.isValid())
+        return;
+    vcl::LoadStandInFonts();
+    w->setFont(vcl::MapFont(name.isValid() ? name.toString() : QStringLiteral("MS Sans Serif"),
+                            height.isValid() ? height.toInt() : -11));
+}
+
+// While a form's definition loads (installed on the form, and by it on each control as it is
+// added), gives the form and each control its font the moment the definition names it. A
+// control is then measured in its own face, not first in Qt's default one (a face more to load)
+// and again when the whole form's font changes.
+class DefinitionFonts : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override {
+        if (event->type() == QEvent::ChildAdded && watched == parent()) {
+            QObject *child = static_cast<QChildEvent *>(event)->child();
+            if (child->isWidgetType())
+                child->installEventFilter(this);
+        } else if (event->type() == QEvent::DynamicPropertyChange && watched->isWidgetType()) {
+            // A definition names the face, then the height: the font is applied once both are
+            // known. A control given only one of them gets its font in ApplyFonts.
+            const QByteArray name =
+                static_cast<QDynamicPropertyChangeEvent *>(event)->propertyName();
+            const bool both = watched->property("FontName").isValid() &&
+                              watched->property("FontHeight").isValid();
+            if ((name == "FontName" || name == "FontHeight") && both)
+                ApplyDefinitionFont(static_cast<QWidget *>(watched));
+        }
+        return false;
+    }
+};
+
+// The program's icon (add_window_program): the SVG at :/icons/<id>.svg, and pictures of it
+// rendered at build time by the same engine in :/icons/window, premultiplied RGBA, one square
+// per size, named by its side in pixels.
+const QString kIcons = QStringLiteral(":/icons");
+const QString kIconPictures = QStringLiteral(":/icons/window");
+
+// Serves the sizes the window system takes when the window is created from the pictures, and
+// draws any other size, mode or state from the SVG, loaded only then: loading Qt's SVG engine
+// and drawing four sizes took a twentieth of the start.
+class ProgramIconEngine : public QIconEngine {
+public:
+    ProgramIconEngine(QString svg, const QStringList &pictures) : svg_(std::move(svg)) {
+        for (const QString &file : pictures) {
+            bool ok = false;
+            const int side = QFileInfo(file).baseName().toInt(&ok);
+            if (ok && side > 0)
+                pictures_[side] = kIconPictures + QLatin1Char('/') + file;
+        }
+    }
+
+    QPixmap pixmap(const QSize &size, QIcon::Mode mode, QIcon::State state) override {
+        if (mode == QIcon::Normal && state == QIcon::Off && size.width() == size.height()) {
+            const auto it = pictures_.find(size.width());
+            if (it != pictures_.end()) {
+                // Read each time: the window system asks for each size once.
+                const QByteArray bytes = QResource(it->second).uncompressedData();
+                const int side = it->first;
+                if (bytes.size() == qsizetype(side) * side * 4)
+                    return QPixmap::fromImage(
+                        QImage(reinterpret_cast<const uchar *>(bytes.constData()), side, side,
+                               QImage::Format_RGBA8888_Premultiplied)
+                            .convertToFormat(QImage::Format_ARGB32_Premultiplied));
+            }
+        }
+        return Vector().pixmap(size, 1.0, mode, state);
+    }
+    void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode,
+               QIcon::State state) override {
+        Vector().paint(painter, rect, Qt::AlignCenter, mode, state);
+    }
+    // Scalable, and square like every picture of it.
+    QSize actualSize(const QSize &size, QIcon::Mode, QIcon::State) override {
+        const int side = std::min(size.width(), size.height());
+        return {side, side};
+    }
+    // None, as for an SVG: the window system then asks for its own standard sizes.
+    QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override { return {}; }
+    bool isNull() override { return svg_.isEmpty(); }
+    QString key() const override { return QStringLiteral("ProgramIconEngine"); }
+    QIconEngine *clone() const override { return new ProgramIconEngine(*this); }
+
+private:
+    const QIcon &Vector() {
+        if (vector_.isNull())
+            vector_ = QIcon(svg_);
+        return vector_;
+    }
+
+    QString svg_;
+    QIcon vector_;
+    std::map<int, QString> pictures_; // side in pixels -> resource
+};
+
+// A program's window carries the program's icon, as the task bar shows it.
+void ApplyProgramIcon(QWidget *form) {
+    const QStringList svg = QDir(kIcons).entryList({QStringLiteral("*.svg")}, QDir::Files);
+    if (svg.size() != 1)
+        return;
+    const QStringList pictures = QDir(kIconPictures).entryList(QDir::Files);
+    form->setWindowIcon(
+        QIcon(new ProgramIconEngine(kIcons + QLatin1Char('/') + svg.first(), pictures)));
+}
+
+} // namespace
 
 // ---- TForm -----------------------------------------------------------------------------------
 
 TForm::TForm(TComponent *Owner) : QWidget(Owner, Qt::Window) {
     setAutoFillBackground(true);
     setBackgroundRole(QPalette::Button);
+    installEventFilter(new DefinitionFonts(this));
 }
 
 void TForm::Close() { close(); }
 
 void TForm::AfterConstruction() {
+    // The definition is loaded: its fonts are in place, and ApplyFonts only confirms them.
+    const QObjectList objects = children();
+    for (QObject *child : objects)
+        if (dynamic_cast<DefinitionFonts *>(child))
+            delete child;
     ApplyFonts();
+    ApplyProgramIcon(this);
     ApplyGeometry();
     StackLabels();
     BindEvents();
@@ -47,15 +175,9 @@ void TForm::ApplyGeometry() {
 
 void TForm::ApplyFonts() {
     vcl::LoadStandInFonts();
-    auto apply = [](QWidget *w) {
-        const QVariant name = w->property("FontName"), height = w->property("FontHeight");
-        if (name.isValid() || height.isValid())
-            w->setFont(vcl::MapFont(name.isValid() ? name.toString() : QStringLiteral("MS Sans Serif"),
-                                    height.isValid() ? height.toInt() : -11));
-    };
-    apply(this);
+    ApplyDefinitionFont(this);
     for (QWidget *w : findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
-        apply(w);
+        ApplyDefinitionFont(w);
 }
 
 void TForm::StackLabels() {
@@ -137,6 +259,14 @@ void TApplication::Adopt(TForm *form) {
     if (!mainForm_)
         mainForm_ = form;
 }
+
+QFont TApplication::BeginDefinitionFont() {
+    const QFont saved = QApplication::font();
+    QApplication::setFont(vcl::MapFont(QStringLiteral("MS Sans Serif"), -11));
+    return saved;
+}
+
+void TApplication::EndDefinitionFont(const QFont &saved) { QApplication::setFont(saved); }
 
 int TApplication::Run() {
     if (mainForm_)
