@@ -1,0 +1,13 @@
+// A program's main as shipped (intersection/main.cpp, vectorsum/main.cpp), built against that
+// program's window library, plus the probe that ends it after the first painted frame.
+#include "form1.h"
+
+#include "first_frame.h"
+
+int main(int argc, char *argv[]) {
+    TApplication app(argc, argv);
+    Application->Initialize();
+    Application->CreateForm(Form1);
+    FirstFrameProbe probe(Form1);
+    return Application->Run();
+}
