@@ -1,10 +1,44 @@
+#include "fonts.h"
 #include "vcl.h"
+
+#include <QLabel>
 
 #include <QTest>
 
 class TestForms : public QObject {
     Q_OBJECT
 private slots:
+    // A static text sizes itself to its caption exactly as Qt's label would.
+    void staticTextSizesToItsCaption_data() {
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<int>("height");
+        QTest::newRow("report") << "Pruseciky [4.069;4.138;4.207]; [1.931;-0.138;-2.207]" << -13;
+        QTest::newRow("czech") << "Zpráva o výsledku" << -13;
+        QTest::newRow("line text") << "x =           +            t" << -16;
+        QTest::newRow("sphere text")
+            << "(x-             ) + (y-            ) + (z-             ) = " << -16;
+        QTest::newRow("exponent") << "2" << -11;
+        QTest::newRow("spaces around") << "  a  " << -11;
+        QTest::newRow("empty") << "" << -13;
+        QTest::newRow("long") << QString(400, QLatin1Char('8')) << -13;
+        QTest::newRow("right to left") << "שלום 12" << -13;
+    }
+    void staticTextSizesToItsCaption() {
+        QFETCH(QString, caption);
+        QFETCH(int, height);
+        QWidget form;
+        auto *text = new TStaticText(&form);
+        text->setFont(vcl::MapFont(QStringLiteral("MS Sans Serif"), height));
+        text->setCaption(QStringLiteral("before"));
+        form.show();
+        text->setCaption(caption);
+        QLabel qt(QStringLiteral("before"));
+        qt.setText(caption);
+        qt.setFont(text->font());
+        qt.setAlignment(text->alignment());
+        QCOMPARE(text->size(), qt.sizeHint());
+    }
+
     void title_data() {
         QTest::addColumn<QString>("path");
         QTest::addColumn<QString>("title");

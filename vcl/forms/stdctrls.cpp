@@ -9,6 +9,7 @@
 #include <QGuiApplication>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QStyle>
 #include <QVariant>
 
 #include <limits>
@@ -34,7 +35,7 @@ bool TCustomLabel::event(QEvent *e) {
         refresh();
     const bool handled = QLabel::event(e);
     if (e->type() == QEvent::Polish && autoSize_)
-        resize(sizeHint());
+        resize(autoSizeHint());
     return handled;
 }
 
@@ -82,7 +83,28 @@ void TCustomLabel::refresh() {
     // Sized once polished (before it is first shown or measured), not for each of the
     // definition's font, height and caption in turn: each sizing lays the text out three times.
     if (autoSize_ && testAttribute(Qt::WA_WState_Polished))
-        resize(sizeHint());
+        resize(autoSizeHint());
+}
+
+// QLabel's size hint lays the text out three times, for its minimum size hints as well; the
+// size alone needs one layout. This is Qt's computation of it for a non-empty plain text without
+// frame, indent, wrapping or picture; anything else gets Qt's own.
+QSize TCustomLabel::autoSizeHint() const {
+    const QString shown = text();
+    if (shown.isEmpty() || textFormat() != Qt::PlainText || wordWrap() || frameWidth() > 0 ||
+        indent() > 0 || !pixmap().isNull() || minimumWidth() > 0)
+        return sizeHint();
+    const Qt::LayoutDirection direction =
+        shown.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight;
+    const int flags = int(QStyle::visualAlignment(direction, alignment())) &
+                      ~(Qt::AlignVCenter | Qt::AlignHCenter);
+    const QMargins m = contentsMargins();
+    const int extra = 2 * margin();
+    const QRect box = fontMetrics().boundingRect(0, 0, 2000 - extra - m.left() - m.right(), 2000,
+                                                 flags, shown);
+    return QSize(box.width() + extra + m.left() + m.right(),
+                 box.height() + extra + m.top() + m.bottom())
+        .expandedTo(minimumSize());
 }
 
 TEdit::TEdit(QWidget *parent) : QLineEdit(parent) {

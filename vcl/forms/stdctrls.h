@@ -36,6 +36,7 @@ protected:
 
 private:
     void refresh();
+    QSize autoSizeHint() const;
 
     QString caption_;
     bool autoSize_ = true;
