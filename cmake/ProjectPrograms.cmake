@@ -6,7 +6,7 @@
 
 # The sizes Qt's X11 back end hands the window system at start (16, 32, 64 and 128 px), at
 # device pixel ratios 1 and 2; at other scales the SVG is drawn at start as before.
-set(WINDOW_ICON_PICTURE_SIZES 16 32 64 128 256)
+set(WINDOW_ICON_PICTURE_SIZES 16 32 64 128 256) # the largest last
 
 # Renders an icon through Qt's own SVG icon engine; runs at build time on the offscreen platform.
 add_executable(rasterise_icon ${CMAKE_CURRENT_LIST_DIR}/rasterise_icon.cpp)
@@ -39,10 +39,15 @@ function(add_window_program program)
         DEPENDS rasterise_icon ${data}/${P_ID}.svg
         COMMENT "Rendering the ${program} icon for the window system"
         VERBATIM)
-    # zlib, whose inflate the program has in memory anyway; zstd would add its decoder's pages
-    # (0.2 MiB) to the start.
+    # The sizes taken at start stay uncompressed: inflating them was a fifth of what the program
+    # does beyond a bare window, and they touch 87 KiB. The largest, for high-DPI screens only,
+    # is kept small with zlib, whose inflate is in memory anyway (zstd's decoder would add
+    # 0.2 MiB).
+    list(POP_BACK pictures largest)
     qt_add_resources(${P_WINDOW} ${P_ID}_icon_pictures PREFIX /icons/window BASE ${pictures_dir}
-        FILES ${pictures} OPTIONS --compress-algo zlib)
+        FILES ${pictures} OPTIONS --no-compress)
+    qt_add_resources(${P_WINDOW} ${P_ID}_icon_largest PREFIX /icons/window BASE ${pictures_dir}
+        FILES ${largest} OPTIONS --compress-algo zlib)
 
     add_executable(${program} main.cpp)
     target_link_libraries(${program} PRIVATE ${P_WINDOW})
