@@ -123,11 +123,13 @@ void TStringGrid::setOptions(const QString &s) {
 }
 
 QString TStringGrid::cellText(int col, int row) const {
+    ensureBuilt();
     const QTableWidgetItem *it = item(row, col);
     return it ? it->text() : QString();
 }
 
 void TStringGrid::setCellText(int col, int row, const QString &text) {
+    ensureBuilt();
     if (QTableWidgetItem *it = item(row, col))
         it->setText(text);
 }
@@ -150,6 +152,24 @@ void TStringGrid::mousePressEvent(QMouseEvent *e) {
 }
 
 void TStringGrid::rebuild() {
+    stale_ = true;
+    if (testAttribute(Qt::WA_WState_Polished))
+        build();
+}
+
+void TStringGrid::ensureBuilt() const {
+    if (stale_)
+        const_cast<TStringGrid *>(this)->build();
+}
+
+bool TStringGrid::event(QEvent *e) {
+    if (e->type() == QEvent::Polish)
+        ensureBuilt();
+    return QTableWidget::event(e);
+}
+
+void TStringGrid::build() {
+    stale_ = false;
     const bool vert = hasOption(QStringLiteral("goVertLine"));
     const bool horz = hasOption(QStringLiteral("goHorzLine"));
     setShowGrid(vert || horz);

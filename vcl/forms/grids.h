@@ -85,9 +85,14 @@ protected:
     // The cursor never enters a fixed cell, by keyboard or by mouse.
     QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
     void mousePressEvent(QMouseEvent *e) override;
+    bool event(QEvent *e) override;
 
 private:
+    // A definition sets the grid's properties one by one: the cells are made and set up once,
+    // when the grid is polished or a cell is first used, and at once for every later change.
     void rebuild();
+    void ensureBuilt() const;
+    void build();
     bool isFixed(int col, int row) const { return col < fixedCols_ || row < fixedRows_; }
 
     int fixedCols_ = 1;
@@ -96,4 +101,5 @@ private:
     int rowHeight_ = 24;
     QString scrollBars_ = QStringLiteral("ssBoth");
     QStringList options_;
+    bool stale_ = false;
 };
