@@ -3,7 +3,7 @@
 // controls, converting, solving, formatting, setting the result line) and the painting of the
 // result line; then the whole mouse click, whose last step, the button's own synchronous
 // repaint, also paints the new result line.
-#include "form1.h"
+#include "intersection_window.h"
 #include "ratios.h"
 #include "solver.h"
 
@@ -200,16 +200,8 @@ BENCHMARK(ClickRejected)->Unit(benchmark::kMicrosecond);
 BENCHMARK(ClickUnbound)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char **argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    static char arg0[] = "Sferon";
-    int qtArgc = 1;
-    char *qtArgv[] = {arg0, nullptr};
-    TApplication app(qtArgc, qtArgv);
-    Application->Initialize();
-    Application->CreateForm(Form1);
-    Form1->show();
-    if (!QTest::qWaitForWindowExposed(Form1))
+    const auto app = ShowIntersectionWindow();
+    if (!app)
         return 1;
     constexpr double us = 1e-6;
     return bench::RunWithTargets(

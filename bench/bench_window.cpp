@@ -2,7 +2,7 @@
 // result (or error), the repaint of the window holding that text, a paste through the cell
 // editor, and the standard error report showing a megabyte message. Runs on Qt's offscreen platform
 // unless QT_QPA_PLATFORM says otherwise.
-#include "form1.h"
+#include "intersection_window.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -103,16 +103,8 @@ BENCHMARK_CAPTURE(ErrorBox, megabyte_message, std::string(1 << 20, ' '))
     ->Iterations(3);
 
 int main(int argc, char **argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    static char arg0[] = "/opt/geometry/Sferon.bin";
-    int qtArgc = 1;
-    char *qtArgv[] = {arg0, nullptr};
-    TApplication app(qtArgc, qtArgv);
-    Application->Initialize();
-    Application->CreateForm(Form1);
-    Form1->show();
-    if (!QTest::qWaitForWindowExposed(Form1))
+    const auto app = ShowIntersectionWindow();
+    if (!app)
         return 1;
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
