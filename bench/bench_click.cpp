@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A press of "Výpočet" on the real intersection window, offscreen: Vypocet as the button's signal
 // runs it, with a result and with a rejected text, split into what it does (reading the ten
 // controls, converting, solving, formatting, setting the result line) and the painting of the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The arithmetic of one click against the floor each part cannot beat, on the same inputs:
 // StrToFloat against the C library's strtold, the report's number format against
 // std::to_chars with three decimals, and the sound solver against the plain quadratic formula.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The number conversions on everyday texts and on the largest inputs a user can paste.
 #include "sysutils.h"
 

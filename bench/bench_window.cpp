@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The intersection window with a megabyte in a cell: the press of "Výpočet" from click to
 // result (or error), the repaint of the window holding that text, a paste through the cell
 // editor, and the standard error report showing a megabyte message. Runs on Qt's offscreen platform

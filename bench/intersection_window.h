@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // The intersection window for benchmarks: the application started as the program starts it,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // A benchmark main that measures in one run what is compared, so a ratio holds on a noisy

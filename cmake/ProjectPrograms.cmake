@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # add_window_program(<Program> WINDOW <library> CORE <library> ID <id> SOURCES <src>...)
 # A program of one window: the window library (its definition, class and generated ui header;
 # the icon data/<id>.svg compiled in, with pictures of it rendered at build time), the thin

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # add_project_test(<name> SOURCES <src>... [LIBS <lib>...] [LABELS <label>...] [GUI])
 # One test executable, linked against the libraries under test (never their sources).
 # GUI tests run on GUI_TEST_PLATFORM (offscreen by default).

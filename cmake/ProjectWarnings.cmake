@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Warnings for every target we compile ourselves.
 function(project_warnings target)
     target_compile_options(${target} PRIVATE

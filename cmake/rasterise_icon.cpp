@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Build-time tool: renders an SVG icon the way the program's window would, through Qt's icon
 // engine, at each given size, into <dir>/<size>.rgba (premultiplied RGBA, rows top to bottom).
 // Usage: rasterise_icon <icon.svg> <dir> <size>...

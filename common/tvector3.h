@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // A point or a direction in space: three doubles, plain value semantics.

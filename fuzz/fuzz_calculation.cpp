@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The whole calculation of the intersection window without the window: the ten texts read in
 // the window's order with StrToFloat, IntersectLineSphere, and the report built as the window
 // builds it. Input: line 1 names the separator (see fuzz::Separator), lines 2 to 11 are

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The report's coordinate format, FloatToFixed(v, 5, 3), on any double. Input: a number in C
 // syntax (decimal, hexadecimal, inf, nan), so that seeds read as the values they hold and
 // mutations stay near them; anything else is the bit pattern of its first eight bytes (little

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // StrToFloat on any bytes with any separator. Input: optionally a first line naming the
 // separator (see fuzz::Separator), then the text; without a '\n' the whole input is the text
 // and the separator is '.'.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Runs a fuzz target, without libFuzzer, on every file of the given directories (and on the
 // given files): the seed corpus and any crash a fuzzing run left behind replay under CTest
 // with whatever compiler built the tree.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // The check of one coordinate of the report, FloatToFixed(v, 5, 3), against its contract, in

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // The intersection window. The user types the line (point A in StringGridA, direction U in

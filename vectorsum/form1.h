@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // The vector-sum window. Nastaveni (OnCreate) sets the program's vectors u and v and shows

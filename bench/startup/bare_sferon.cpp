@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The reference for Sferon's start-up: a bare Qt window with the same client area, controls,
 // texts and geometry as intersection/form1.ui, in plain code, in the default font.
 #include "first_frame.h"

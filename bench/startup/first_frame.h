@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // Ends a benchmark build of a program once its window's first frame is on the screen, and

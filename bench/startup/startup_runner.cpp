@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Starts programs one after another, interleaved, and reports for each the medians of: the time
 // from fork to its first painted frame (the program writes it), the time from fork to exit, the
 // peak resident memory and the CPU time used (user + system, steadier than wall time on a busy

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A program's main as shipped (intersection/main.cpp, vectorsum/main.cpp), built against that
 // program's window library, plus the probe that ends it after the first painted frame.
 #include "form1.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // Walks a window's accessibility tree the way a screen reader does: by role and name, never

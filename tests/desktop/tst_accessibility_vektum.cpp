@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "accessible_tree.h"
 #include "form1.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // One window at the device pixel ratio this process was started with (QT_SCALE_FACTOR), built
 // once for each program: every control keeps the logical geometry of the window definition,
 // the window is drawn at device resolution, the line texts' gaps still fall under the controls

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Installs the build tree into a temporary prefix (mode "tree") or builds the Debian package
 # (mode "deb") and checks what a desktop gets: the two programs, a valid launcher entry for each
 # whose name is the window's caption, and the icon it names.

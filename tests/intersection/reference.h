@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // The exact intersection of the given doubles, computed in __float128, and the accuracy bound

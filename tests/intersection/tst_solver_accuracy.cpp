@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The solver against the exact intersection of the given doubles (reference.h). The quadratic
 // formula in doubles is measured on the same lines as a baseline; its figures are reported, not
 // checked.

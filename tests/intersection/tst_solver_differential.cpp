@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The solver on random lines and spheres over the whole double range, from 1e-300 to 1e300,
 // against the exact answer (reference.h): near-tangent and far-away lines, tiny and huge
 // directions, and magnitudes where the quantities of the quadratic leave the double range.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "addvectors.h"
 #include "sysutils.h"
 

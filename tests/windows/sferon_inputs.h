@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // The intersection window's ten inputs, in its reading order (A.x A.y A.z, U.x U.y U.z,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The intersection window under a thousand calculations in a row, alternating good texts,
 // rejected texts and floating-point faults, pressed by mouse and by keyboard. After each press
 // the result line shows the report of that calculation if it was good and is unchanged

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "form1.h"
 #include "sferon_inputs.h"
 #include "window_test.h"

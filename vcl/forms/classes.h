@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // Base names of the class library, mapped onto Qt, and the property helpers that let window

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "sysutils.h"
 
 EConvertError EConvertError::InvalidFloat(std::string_view text) {
