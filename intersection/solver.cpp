@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "solver.h"
 
+#include "discriminant.h"
+#include "fma_clone.h"
 #include "fpu.h"
 
 #include <algorithm>
@@ -8,25 +10,9 @@
 #include <cmath>
 #include <cstdint>
 
-// The products lean on fma, which the x86-64 baseline lacks: there each one is a library call.
-// The solver is also built for processors that have it, chosen when the program loads; fma
-// rounds once either way, so both give the same bits.
-#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__)
-#define WITH_FMA_CLONE __attribute__((target_clones("fma", "default")))
-#else
-#define WITH_FMA_CLONE
-#endif
-// The helpers are compiled into each clone, not called as baseline code.
-#if defined(__GNUC__)
-#define HELPER [[gnu::always_inline]] inline
-#else
-#define HELPER inline
-#endif
-
 namespace {
 
-// ldexp and ilogb, inline for the normal range, where they are one multiply and a field read;
-// the library calls took most of a solve's time.
+// ldexp and ilogb, inline for the normal range, where they are one multiply and a field read.
 HELPER double Ldexp(double x, int e) {
     if (e >= -1022 && e <= 1023) // 2^e is a normal double: one correctly rounded multiply
         return x * std::bit_cast<double>(static_cast<std::uint64_t>(e + 1023) << 52);
@@ -40,12 +26,6 @@ HELPER int Ilogb(double x) {
     return std::ilogb(x); // zero, subnormal, infinite or NaN
 }
 
-// m * 2^e: lets a length be carried with no under- or overflow of its own.
-struct Scaled {
-    double m;
-    int e;
-};
-
 HELPER double MaxAbs(TVector3 v) {
     return std::max({std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)});
 }
@@ -57,36 +37,8 @@ HELPER bool IsFinite(TVector3 v) {
 // v * 2^e; exact unless a component drops into the subnormal range.
 HELPER TVector3 Scale(TVector3 v, int e) { return {Ldexp(v.x, e), Ldexp(v.y, e), Ldexp(v.z, e)}; }
 
-// The exponent that brings m (non-zero) into [1, 2).
-HELPER int UnitExponent(double m) { return -Ilogb(m); }
-
 // For vectors already scaled to order 1, where nothing can overflow.
 HELPER double Dot(TVector3 p, TVector3 q) { return p.x * q.x + p.y * q.y + p.z * q.z; }
-
-// p*q - r*s to within about one rounding (Kahan): the fma recovers the rounding error of r*s,
-// which a plain difference of nearly equal products would magnify.
-HELPER double DiffOfProducts(double p, double q, double r, double s) {
-    const double rs = r * s;
-    const double err = std::fma(-r, s, rs);
-    return std::fma(p, q, -rs) + err;
-}
-
-HELPER TVector3 Cross(TVector3 p, TVector3 q) {
-    return {DiffOfProducts(p.y, q.z, p.z, q.y), DiffOfProducts(p.z, q.x, p.x, q.z),
-            DiffOfProducts(p.x, q.y, p.y, q.x)};
-}
-
-// |v| with the squares taken at order 1, so tiny or huge components neither vanish nor overflow.
-HELPER Scaled Norm(TVector3 v) {
-    const double big = MaxAbs(v);
-    if (big == 0.0)
-        return {0.0, 0};
-    const int e = Ilogb(big);
-    const TVector3 s = Scale(v, -e);
-    return {std::sqrt(Dot(s, s)), e};
-}
-
-HELPER int Exponent(Scaled x) { return Ilogb(x.m) + x.e; }
 
 // A product or partial sum left the range (inf - inf would even read as an invalid operation).
 // Redone scaled, as a step with a wider exponent would: only a sum that is itself beyond the
@@ -104,7 +56,35 @@ HELPER double CheckedDot(TVector3 p, TVector3 q) {
     return DotRescaled(p, q);
 }
 
-// 0, or a magnitude in [2^-100, 2^100).
+// The rounding error of x - y, exactly (Knuth's two-sum); 0 where the difference overflowed.
+HELPER double DifferenceError(double x, double y, double d) {
+    const double yy = d - x;
+    const double e = (x - (d - yy)) + (-y - yy);
+    return std::isfinite(e) ? e : 0.0;
+}
+
+// The exponent that brings the largest magnitude among m into [1, 2); 0 if all are zero.
+HELPER int UnitExponent(double m) { return m == 0.0 ? 0 : -Ilogb(m); }
+
+// x, with a zero made positive: the plain formula's -b + sqrt(D) and -b - sqrt(D) vanish only
+// by cancellation, which gives +0, except for b = +0 and D = 0.
+HELPER double PositiveZero(double x) { return x + 0.0; }
+
+// A + t U with one rounding; or, where t = s 2^(k - j) lost digits to its own underflow,
+// S + (v + s u) 2^-j.
+HELPER TVector3 Point(TLine line, TSphere sphere, double t, double s, TVector3 u, TVector3 v,
+                      int j) {
+    const TVector3 A = line.A, U = line.U, S = sphere.S;
+    if (std::fabs(t) >= 0x1p-1022 || s == 0.0)
+        return {fpu::Checked(std::fma(t, U.x, A.x)), fpu::Checked(std::fma(t, U.y, A.y)),
+                fpu::Checked(std::fma(t, U.z, A.z))};
+    return {fpu::Checked(S.x + Ldexp(std::fma(s, u.x, v.x), -j)),
+            fpu::Checked(S.y + Ldexp(std::fma(s, u.y, v.y), -j)),
+            fpu::Checked(S.z + Ldexp(std::fma(s, u.z, v.z), -j))};
+}
+
+// 0, or a magnitude in [2^-100, 2^100): for such inputs no quantity of the quadratic can leave
+// the range, nor can a U other than zero have U*U = 0.
 HELPER bool Moderate(double x) {
     const auto field = static_cast<unsigned>((std::bit_cast<std::uint64_t>(x) >> 52) & 0x7ff);
     return x == 0.0 || field - (1023u - 100u) < 200u;
@@ -112,130 +92,87 @@ HELPER bool Moderate(double x) {
 
 HELPER bool Moderate(TVector3 v) { return Moderate(v.x) && Moderate(v.y) && Moderate(v.z); }
 
-// The general path below for inputs of moderate size and a non-zero U: no quantity can then
-// leave the range or turn subnormal, so nothing needs checking, and as scaling by powers of two
-// is exact there, leaving it out gives the same bits.
-HELPER bool IntersectModerate(TSphere sphere, TLine line, TVector3 &P1, TVector3 &P2) {
-    const TVector3 A = line.A;
-    const TVector3 U = line.U;
-    const TVector3 S = sphere.S;
-    const TVector3 w{A.x - S.x, A.y - S.y, A.z - S.z};
-    const double uu = Dot(U, U);
-    const double ulen = std::sqrt(uu);
-    const double inv = 1.0 / ulen;
-    TVector3 f{};
-    double fnorm = 0.0;
-    if (w.x != 0.0 || w.y != 0.0 || w.z != 0.0) {
-        const TVector3 wxu = Cross(w, U);
-        fnorm = std::sqrt(Dot(wxu, wxu)) * inv;
-        const TVector3 af = Cross(U, wxu);
-        f = {af.x / uu, af.y / uu, af.z / uu};
+HELPER bool IsZero(TVector3 v) { return v.x == 0.0 && v.y == 0.0 && v.z == 0.0; }
+
+// The coefficients of a t^2 + b t + c = 0 as the plain formula forms them, for their errors in
+// its order: an overflow of a, b or c, then for a = 0 the fault of the division for t1.
+[[gnu::noinline]] void CheckCoefficients(TVector3 U, TVector3 w, double R) {
+    const double a = CheckedDot(U, U);
+    const double b = fpu::Checked(CheckedDot(U, w) * 2.0);
+    // One rounding, so R*R beyond the range is no error while c fits.
+    fpu::Checked(std::fma(-R, R, CheckedDot(w, w)));
+    if (a == 0.0) {
+        // U is zero or U*U underflowed: D = b*b, and the division for t1 faults before anything
+        // is written, 0/0 when its numerator sqrt(D) - b vanishes too.
+        const double D = fpu::Checked(b * b);
+        if (fpu::Sqrt(D) - b == 0.0)
+            throw EInvalidOp();
+        throw EZeroDivide();
     }
-    const double r = std::fabs(sphere.R);
-    const double hh = (r - fnorm) * (r + fnorm);
-    if (!(hh >= 0.0))
-        return false;
-    const double hu = std::sqrt(hh) * inv;
-    const TVector3 g{hu * U.x, hu * U.y, hu * U.z};
-    const TVector3 m{S.x + f.x, S.y + f.y, S.z + f.z};
-    P1 = {m.x + g.x, m.y + g.y, m.z + g.z};
-    P2 = {m.x - g.x, m.y - g.y, m.z - g.z};
-    return true;
 }
 
 } // namespace
 
 double DotProduct(TVector3 p, TVector3 q) { return CheckedDot(p, q); }
 
-// The plain quadratic formula loses the points when the line passes far from the centre
-// compared with the radius (b*b and 4ac cancel). The coefficients are still formed for their
-// overflow errors; the points come from the line's closest point to the centre instead, with
-// every length scaled by powers of two to order 1.
+// The quadratic a t^2 + 2 b' t + c = 0 of the line in the sphere's equation, solved in the stable
+// form: with D' = b'^2 - a c, q = -(b' + sign(b') sqrt(D')), the roots are q / a and c / q, so
+// that no root comes from a difference of nearly equal numbers. D' is taken as R^2 a - |w x U|^2
+// from the exact offset A - S (discriminant.h): no cancellation for lines far from the centre,
+// and its sign exact, so that an exact tangent touches. Everything is scaled by powers of two to
+// order 1, which changes no bit where nothing under- or overflows. The points are A + t U with
+// one rounding: where the plain formula's every step is exact, so is each step here, with the
+// same result, the signs of zeros included.
 WITH_FMA_CLONE
 bool IntersectLineSphere(TSphere sphere, TLine line, TVector3 &P1, TVector3 &P2) {
     const TVector3 A = line.A;
     const TVector3 U = line.U;
     const TVector3 S = sphere.S;
-    if (Moderate(A) && Moderate(U) && Moderate(S) && Moderate(sphere.R) &&
-        (U.x != 0.0 || U.y != 0.0 || U.z != 0.0))
-        return IntersectModerate(sphere, line, P1, P2);
+    const double R = sphere.R;
 
     const TVector3 w{fpu::Checked(A.x - S.x), fpu::Checked(A.y - S.y), fpu::Checked(A.z - S.z)};
-    const double a = CheckedDot(U, U);
-    const double b = fpu::Checked(CheckedDot(U, w) * 2.0);
-    // One rounding, so R*R beyond the range is no error while c fits.
-    [[maybe_unused]] const double c = fpu::Checked(std::fma(-sphere.R, sphere.R, CheckedDot(w, w)));
+    if (!Moderate(A) || !Moderate(U) || !Moderate(S) || !Moderate(R) || IsZero(U))
+        CheckCoefficients(U, w, R);
 
-    if (a == 0.0) {
-        // U is zero or U*U underflowed: D = b*b, and the division for t1 faults before
-        // anything is written, 0/0 when its numerator sqrt(D) - b vanishes too.
-        const double D = fpu::Checked(b * b);
-        if (fpu::Sqrt(D) - b == 0.0)
-            throw EInvalidOp();
-        throw EZeroDivide();
-    }
-
-    // U = u * 2^-k with max |u.k| in [1, 2), so u*u keeps its precision even where U*U is
-    // subnormal.
+    // U = u 2^-k and (w, R) = (v, r) 2^-j, each of order 1: t = s 2^(k - j) for the roots s of
+    // |v + s u|^2 = r^2.
     const int k = UnitExponent(MaxAbs(U));
+    const int j = UnitExponent(std::max(MaxAbs(w), std::fabs(R)));
     const TVector3 u = Scale(U, k);
-    const double uu = Dot(u, u);       // a * 4^k
-    const double ulen = std::sqrt(uu); // |U| * 2^k
-    // Divisions by |U| as products with its reciprocal, formed off the critical path: half a
-    // unit more rounding each, far less latency.
-    const double inv = 1.0 / ulen;
+    const TVector3 v = Scale(w, j);
+    const TVector3 vl = Scale({DifferenceError(A.x, S.x, w.x), DifferenceError(A.y, S.y, w.y),
+                               DifferenceError(A.z, S.z, w.z)},
+                              j);
+    const double r = Ldexp(R, j);
 
-    // f = U x (w x U) / a: from the centre to the line's closest point, free of the cancellation
-    // in w - (U.w / a) U. |f| = |w x U| / |U| keeps its relative precision however far A is.
-    TVector3 f{};
-    Scaled fnorm{0.0, 0};
-    double tc = -0.0; // t of the closest point, -U.w / a, in units of 2^(k - j)
-    int j = 0;
-    if (const double wmax = MaxAbs(w); wmax != 0.0) {
-        j = UnitExponent(wmax);
-        const TVector3 v = Scale(w, j);
-        const TVector3 wxu = Cross(v, u); // (w x U) * 2^(j + k)
-        const Scaled n = Norm(wxu);
-        fnorm = {n.m * inv, n.e - j};
-        const TVector3 af = Cross(u, wxu); // a * f * 2^(2k + j)
-        f = Scale({af.x / uu, af.y / uu, af.z / uu}, -j);
-        tc = -(Dot(u, v) / uu);
-    }
-
-    // R^2 - |f|^2 as (R - |f|)(R + |f|), both scaled by 2^-e to order 1.
-    const double r = std::fabs(sphere.R);
-    int e = 0;
-    if (r != 0.0 && fnorm.m != 0.0)
-        e = std::max(Ilogb(r), Exponent(fnorm));
-    else if (r != 0.0)
-        e = Ilogb(r);
-    else if (fnorm.m != 0.0)
-        e = Exponent(fnorm);
-    const double rs = Ldexp(r, -e);
-    const double fs = Ldexp(fnorm.m, fnorm.e - e);
-    const double hh = (rs - fs) * (rs + fs); // (R^2 - |f|^2) * 4^-e
-
-    // D = b*b - 4ac = 4a (R^2 - |f|^2), formed without the squares that could overflow.
-    [[maybe_unused]] const double D = fpu::Checked(Ldexp(4.0 * uu * hh, 2 * (e - k)));
-    // The sign from hh: a tiny D may have underflowed to zero.
-    if (!(hh >= 0.0))
+    const double dq = discriminant::QuarterDiscriminant(v, vl, u, r); // D/4 * 4^(j + k)
+    fpu::Checked(Ldexp(4.0 * dq, -2 * (j + k)));                      // D
+    if (!(dq >= 0.0))
         return false;
 
-    const double h = std::sqrt(hh); // half-chord, in units of 2^e
-    // t1, t2 = t0 +- dt, formed for their overflow only; if t0 or dt alone is beyond the range,
-    // so is t1 or t2 (and t0 + dt could read inf - inf).
-    const double t0 = fpu::Checked(Ldexp(tc, k - j));
-    const double hu = h * inv; // dt in units of 2^-(e + k)
-    const double dt = fpu::Checked(Ldexp(hu, e + k));
-    [[maybe_unused]] const double t1 = fpu::Checked(t0 + dt);
-    [[maybe_unused]] const double t2 = fpu::Checked(t0 - dt);
+    const double uu = Dot(u, u);
+    const double uv = Dot(u, v);
+    const double cs = std::fma(-r, r, Dot(v, v));
+    double s1, s2;
+    if (dq == 0.0) {
+        // A tangent: one root twice, -b' / a; for b' = +0 the plain formula writes it +0 as t1
+        // and -0 as t2.
+        s2 = -uv / uu;
+        s1 = PositiveZero(s2);
+    } else if (std::signbit(uv)) {
+        const double q = std::sqrt(dq) - uv; // > 0
+        s1 = q / uu;
+        s2 = PositiveZero(cs / q);
+    } else {
+        const double q = -(uv + std::sqrt(dq)); // < 0
+        s1 = PositiveZero(cs / q);
+        s2 = q / uu;
+    }
+    const double t1 = fpu::Checked(Ldexp(s1, k - j));
+    const double t2 = fpu::Checked(Ldexp(s2, k - j));
 
-    // P = (S + f) +- h U/|U|, the + side further along U; not A + tU, whose t may have lost
-    // digits to its own underflow.
-    const TVector3 g = Scale({hu * u.x, hu * u.y, hu * u.z}, e);
-    const TVector3 m{S.x + f.x, S.y + f.y, S.z + f.z};
-    const TVector3 Q1{fpu::Checked(m.x + g.x), fpu::Checked(m.y + g.y), fpu::Checked(m.z + g.z)};
-    const TVector3 Q2{fpu::Checked(m.x - g.x), fpu::Checked(m.y - g.y), fpu::Checked(m.z - g.z)};
+    const TVector3 Q1 = Point(line, sphere, t1, s1, u, v, j);
+    const TVector3 Q2 = Point(line, sphere, t2, s2, u, v, j);
     P1 = Q1;
     P2 = Q2;
     return true;

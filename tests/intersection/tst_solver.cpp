@@ -116,17 +116,19 @@ class TestSolver : public QObject {
         QTest::newRow("zero radius at A")
             << TVector3{1.5, -2, 0.25} << TVector3{0.3, 1, -2} << TVector3{1.5, -2, 0.25} << 0.0
             << true << TVector3{1.5, -2, 0.25} << TVector3{1.5, -2, 0.25} << 0.0;
-        // The plain formula reports the centre twice as a tangent point here.
+        // The plain formula reports the centre twice as a tangent point here. The points are
+        // A + tU, so they are good to a few ulps of |A|, not of the radius.
         QTest::newRow("far away") << TVector3{1e8, 0, 0} << TVector3{-1, 0, 0} << TVector3{0, 0, 0}
-                                  << 1.0 << true << TVector3{-1, 0, 0} << TVector3{1, 0, 0} << 0.0;
+                                  << 1.0 << true << TVector3{-1, 0, 0} << TVector3{1, 0, 0}
+                                  << 8 * Ulp(1e8);
         // b*b = 4e400, yet D = 4e200 fits.
         QTest::newRow("b*b beyond range")
             << TVector3{1e100, 0, 0} << TVector3{1e100, 0, 0} << TVector3{0, 0, 0} << 1.0 << true
-            << TVector3{1, 0, 0} << TVector3{-1, 0, 0} << 0.0;
+            << TVector3{1, 0, 0} << TVector3{-1, 0, 0} << 8 * Ulp(1e100);
         // R*R = 2.25e308, yet c = w*w - R*R and D fit.
         QTest::newRow("R*R beyond range")
             << TVector3{1.3e154, 0, 0} << TVector3{1e-3, 0, 0} << TVector3{0, 0, 0} << 1.5e154
-            << true << TVector3{1.5e154, 0, 0} << TVector3{-1.5e154, 0, 0} << 0.0;
+            << true << TVector3{1.5e154, 0, 0} << TVector3{-1.5e154, 0, 0} << 8 * Ulp(1.5e154);
     }
     void edgeCases() {
         QFETCH(TVector3, A);
