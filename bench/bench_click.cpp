@@ -6,7 +6,7 @@
 // repaint, also paints the new result line.
 #include "intersection_window.h"
 #include "ratios.h"
-#include "solver.h"
+#include "calculation.h"
 
 #include <QApplication>
 #include <QTest>
@@ -142,17 +142,11 @@ void Solve(benchmark::State &state) {
     }
 }
 
-String Report(const TVector3 &P1, const TVector3 &P2) {
-    auto f = [](double v) { return FloatToFixed(v, 5, 3); };
-    return "Pruseciky [" + f(P1.x) + ";" + f(P1.y) + ";" + f(P1.z) + "]; [" + f(P2.x) + ";" +
-           f(P2.y) + ";" + f(P2.z) + "]";
-}
-
 void Format(benchmark::State &state) {
     TVector3 P1, P2;
     IntersectLineSphere(kSphere, kLine, P1, P2);
     for (auto _ : state)
-        benchmark::DoNotOptimize(Report(P1, P2));
+        benchmark::DoNotOptimize(PointsReport(P1, P2));
 }
 
 // Two reports, alternating, as successive presses with changed input write them.
@@ -161,7 +155,7 @@ std::array<String, 2> Reports() {
     for (std::size_t i = 0; i < 2; ++i) {
         TVector3 P1, P2;
         IntersectLineSphere({kSphere.S, i == 0 ? 4.0 : 4.5}, kLine, P1, P2);
-        reports[i] = Report(P1, P2);
+        reports[i] = PointsReport(P1, P2);
     }
     return reports;
 }

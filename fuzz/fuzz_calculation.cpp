@@ -1,18 +1,17 @@
 // SPDX-License-Identifier: MIT
-// The whole calculation of the intersection window without the window: the ten texts read in
-// the window's order with StrToFloat, IntersectLineSphere, and the report built as the window
-// builds it. Input: line 1 names the separator (see fuzz::Separator), lines 2 to 11 are
-// A.x A.y A.z, U.x U.y U.z, S.x S.y S.z, R; missing lines keep the window's defaults.
-// Promise checked: the outcome is a report whose six coordinates each pass the report check,
-// "Pruseciky nenalezeny", or exactly one of the named errors: the conversion error naming the
-// first text in reading order that is not a number, or an overflow, invalid operation or
-// division by zero with its own message; nothing infinite or NaN in a report; the result points
-// untouched unless there is a report.
+// The whole calculation of the intersection window without the window (calculation.h): the ten
+// texts read in order, the solver and the report, as the window runs them. Input: line 1 names
+// the separator (see fuzz::Separator), lines 2 to 11 are A.x A.y A.z, U.x U.y U.z, S.x S.y S.z,
+// R; missing lines keep the window's defaults.
+// Promise checked: the texts are asked for in order, one at a time; the outcome is a report
+// whose six coordinates each pass the report check against the solver's points, "Pruseciky
+// nenalezeny" for a miss (the points untouched), or exactly one of the named errors: the
+// conversion error naming the last text asked for, or an overflow, invalid operation or division
+// by zero with its own message; nothing infinite or NaN in a report.
 #include "fuzz.h"
 #include "report_check.h"
 
-#include "solver.h"
-#include "sysutils.h"
+#include "calculation.h"
 
 #include <array>
 #include <bit>
@@ -65,23 +64,27 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     for (std::size_t i = 0; i < texts.size(); ++i)
         texts[i] = i + 1 < lines.size() ? lines[i + 1] : kDefaults[i];
 
-    std::array<double, 10> v{};
-    std::size_t read = 0; // texts converted
+    std::size_t read = 0; // texts asked for
     TVector3 P1 = kUntouched, P2 = kUntouched;
     try {
-        for (; read < texts.size(); ++read) {
-            v[read] = StrToFloat(texts[read], fs);
-            fuzz::Require(std::isfinite(v[read]), "StrToFloat returned a non-finite value", input);
-        }
-        const TLine line{{v[0], v[1], v[2]}, {v[3], v[4], v[5]}};
-        const TSphere sphere{{v[6], v[7], v[8]}, v[9]};
+        TLine line;
+        TSphere sphere;
+        ReadProblem(
+            [&](int i) {
+                fuzz::Require(static_cast<std::size_t>(i) == read, "a text read out of order",
+                              input);
+                return texts[read++];
+            },
+            fs, line, sphere);
+        for (double x : {line.A.x, line.A.y, line.A.z, line.U.x, line.U.y, line.U.z, sphere.S.x,
+                         sphere.S.y, sphere.S.z, sphere.R})
+            fuzz::Require(std::isfinite(x), "StrToFloat returned a non-finite value", input);
+        const std::string report = IntersectionReport(sphere, line);
         if (!IntersectLineSphere(sphere, line, P1, P2)) {
             fuzz::Require(Untouched(P1) && Untouched(P2), "a miss wrote the points", input);
-            return 0; // "Pruseciky nenalezeny"
+            fuzz::Require(report == "Pruseciky nenalezeny", "a miss reported as", input, report);
+            return 0;
         }
-        auto f = [](double x) { return FloatToFixed(x, 5, 3); };
-        const std::string report = "Pruseciky [" + f(P1.x) + ";" + f(P1.y) + ";" + f(P1.z) +
-                                   "]; [" + f(P2.x) + ";" + f(P2.y) + ";" + f(P2.z) + "]";
         std::array<std::string_view, 6> c;
         fuzz::Require(Coordinates(report, c), "report without its frame", input, report);
         const double p[6] = {P1.x, P1.y, P1.z, P2.x, P2.y, P2.z};
@@ -92,8 +95,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
                           error + ": " + report);
         }
     } catch (const EConvertError &e) {
-        fuzz::Require(read < texts.size(), "a conversion error after the conversions", input);
-        fuzz::Require(e.Message() == "'" + texts[read] + "' is not a valid floating point value",
+        fuzz::Require(read >= 1, "a conversion error before any text", input);
+        fuzz::Require(e.Message() == "'" + texts[read - 1] + "' is not a valid floating point value",
                       "conversion error not naming the first bad text", input, e.Message());
     } catch (const EMathError &e) {
         const bool overflow = typeid(e) == typeid(EOverflow);

@@ -20,6 +20,10 @@ public slots: // published handlers, bound by name in form1.ui
     void FormCreate(TObject *Sender);
     void Finish(TObject *Sender);
     void Vypocet(TObject *Sender);
+
+private:
+    // The text of the i-th value in reading order (see calculation.h).
+    String InputText(int i) const;
 };
 
 extern TForm1 *Form1;
