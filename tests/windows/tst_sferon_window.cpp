@@ -103,6 +103,17 @@ private slots:
         QTest::newRow("zero direction")
             << QStringList{"3", "2", "1", "0", "0", "0", "3", "2", "1", "4"}
             << "Invalid floating point operation";
+        // Two bad texts side by side in reading order: the first of them is the one reported,
+        // for every neighbouring pair of controls.
+        const char *const names[] = {"A.x", "A.y", "A.z", "U.x", "U.y", "U.z",
+                                     "s1",  "s2",  "s3",  "r"};
+        for (int i = 0; i + 1 < 10; ++i) {
+            QStringList inputs{"3", "2", "1", "1", "2", "3", "3", "2", "1", "4"};
+            inputs[i] = QString("bad %1").arg(names[i]);
+            inputs[i + 1] = QString("bad %1").arg(names[i + 1]);
+            QTest::addRow("bad %s then %s", names[i], names[i + 1])
+                << inputs << QString("'bad %1' is not a valid floating point value").arg(names[i]);
+        }
     }
     void errorsLeaveResultAsItWas() {
         QFETCH(QStringList, inputs);
