@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <gmpxx.h>
 #include <quadmath.h>
 #include <utility>
 
@@ -88,10 +89,23 @@ inline double Amplification(const Reference &ref, double scale, double R) {
 
 inline double Bound(double amplification) { return 4 + 8 * amplification; }
 
-// Whether h^2 lies within its own rounding error of zero, where meeting and missing are equally
-// right answers.
-inline bool TouchesWithinRounding(const Reference &ref, double scale, double R) {
-    return fabsq(ref.h2) <= 32 * Quad(Ulp(scale)) * fabsq(Quad(R));
+// The sign of D/4 = (w.U)^2 - (U.U)(w.w - R^2) for the exact w = A - S, in rationals: whether
+// the line meets the sphere. `tiny` tells whether |D/4| <= 2^-1000 (m max|U_k|)^2 with
+// m = max(|w_k|, |R|), the one place where the solver may decide either way (its terms,
+// scaled to order 1, may underflow there).
+inline int ExactSign(TVector3 A, TVector3 U, TVector3 S, double R, bool *tiny = nullptr) {
+    const mpq_class wx = mpq_class(A.x) - S.x, wy = mpq_class(A.y) - S.y,
+                    wz = mpq_class(A.z) - S.z;
+    const mpq_class ux = U.x, uy = U.y, uz = U.z, r = R;
+    const mpq_class b = wx * ux + wy * uy + wz * uz;
+    const mpq_class c = wx * wx + wy * wy + wz * wz - r * r;
+    const mpq_class d = b * b - (ux * ux + uy * uy + uz * uz) * c;
+    if (tiny) {
+        const mpq_class m = std::max({abs(wx), abs(wy), abs(wz), abs(r)});
+        const mpq_class umax = std::max({abs(ux), abs(uy), abs(uz)});
+        *tiny = abs(d) <= mpq_class(0x1p-1000) * (m * umax) * (m * umax);
+    }
+    return sgn(d);
 }
 
 } // namespace reference

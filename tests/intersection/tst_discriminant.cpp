@@ -80,6 +80,21 @@ public:
             const TVector3 off = Vector(R);
             return {wh, Low(wh), {-(wh.x + off.x), -(wh.y + off.y), -(wh.z + off.z)}, R};
         }
+        case 4: { // exact tangents of long mantissas: w = m (3, 4, 0) and U = (4n, -3n, z) are
+                  // perpendicular, R = 5m; the squares need far more than two doubles
+            // 50 bits each, so that 3m, 4m, 5m, 4n and 3n are exact.
+            const auto bits50 = [](double x) { return std::ldexp(std::round(std::ldexp(x, 50)), -50); };
+            const double m = bits50(Uniform(0.05, 0.3)), n = bits50(Uniform(0.1, 0.4));
+            const double z = Uniform(-1.9, 1.9);
+            const double w[3] = {3 * m, 4 * m, 0}, u[3] = {4 * n, -3 * n, z};
+            const int at[3][3] = {{0, 1, 2}, {1, 2, 0}, {2, 0, 1}};
+            const int *k = at[Int(0, 2)];
+            const double sign = Int(0, 1) ? 1.0 : -1.0;
+            return {{sign * w[k[0]], sign * w[k[1]], sign * w[k[2]]},
+                    {0, 0, 0},
+                    {u[k[0]], u[k[1]], u[k[2]]},
+                    5 * m};
+        }
         default: { // components of very different sizes, some tiny
             auto c = [&] { return Int(0, 3) ? Uniform(-1.9, 1.9) : std::ldexp(Uniform(-1, 1), -Int(30, 300)); };
             const TVector3 wh{c(), c(), c()};
@@ -102,7 +117,7 @@ private slots:
         double worst = 0; // error of the estimate over its bound
         int exactPath = 0, cases = 0;
         for (int i = 0; i < 100000; ++i) {
-            const Case k = gen.Next(i % 5);
+            const Case k = gen.Next(i % 6);
             const mpq_class exact = ExactValue(k.wh, k.wl, k.U, k.R);
             const double nearest = exact.get_d(); // toward zero: exact when exact is a double
             const bool isDouble = mpq_class(nearest) == exact;

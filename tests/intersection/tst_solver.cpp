@@ -111,6 +111,15 @@ class TestSolver : public QObject {
                                   << 1.0 << true << TVector3{4, 0, 0} << TVector3{6, 0, 0} << 0.0;
         QTest::newRow("tangent") << TVector3{0, 5, 0} << TVector3{1, 0, 0} << TVector3{0, 0, 0}
                                  << 5.0 << true << TVector3{0, 5, 0} << TVector3{0, 5, 0} << 0.0;
+        {
+            // A = m (3, 4, 0) on the sphere of radius 5m, U = (4n, -3n, z) perpendicular to it:
+            // an exact tangent, though its squares take more than twice a double's digits.
+            const double m = 0x1.999999999999p-4, n = 0x1.555555555555p-3, z = 97 / 137.0;
+            QTest::newRow("tangent of long mantissas")
+                << TVector3{3 * m, 4 * m, 0} << TVector3{4 * n, -3 * n, z} << TVector3{0, 0, 0}
+                << 5 * m << true << TVector3{3 * m, 4 * m, 0} << TVector3{3 * m, 4 * m, 0}
+                << 1e-16;
+        }
         QTest::newRow("miss") << TVector3{0, 6, 0} << TVector3{1, 0, 0} << TVector3{0, 0, 0} << 5.0
                               << false << kUntouched << kUntouched << 0.0;
         QTest::newRow("zero radius at A")

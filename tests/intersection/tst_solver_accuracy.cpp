@@ -57,11 +57,11 @@ bool Plain(TSphere sphere, TLine line, TVector3 &P1, TVector3 &P2) {
 struct Figures {
     double clear = 0;       // ulps, lines with R/h < 2
     double nearTangent = 0; // ulps / (R/h), lines with R/h >= 2
-    int wrongAnswers = 0;   // meets/misses against the reference, beyond rounding of tangency
+    int wrongAnswers = 0;   // meets/misses against the exact sign of the discriminant
 
-    void Add(Outcome o, const Reference &ref, double amplification, bool withinRounding) {
-        if (o.meets != ref.meets) {
-            wrongAnswers += !withinRounding;
+    void Add(Outcome o, const Reference &ref, double amplification, bool exactlyMeets) {
+        if (o.meets != exactlyMeets) {
+            ++wrongAnswers;
             return;
         }
         if (!ref.meets)
@@ -143,8 +143,9 @@ class TestSolverAccuracy : public QObject {
         const double amp = ref.meets ? Amplification(ref, scale, R) : 0.0;
         const Outcome got = Measure(IntersectLineSphere, p, ref, scale);
         const Outcome plain = Measure(Plain, p, ref, scale);
-        TableSolver.Add(got, ref, amp, false);
-        TablePlain.Add(plain, ref, amp, false);
+        const bool meets = ExactSign(A, U, S, R) >= 0;
+        TableSolver.Add(got, ref, amp, meets);
+        TablePlain.Add(plain, ref, amp, meets);
         auto show = [&](Outcome o) {
             return o.meets != ref.meets ? QByteArray(o.meets ? "meets" : "misses")
                    : ref.meets          ? QByteArray::number(o.ulps, 'g', 3)
@@ -152,7 +153,7 @@ class TestSolverAccuracy : public QObject {
         };
         qInfo("%-22s R/h %-8.3g ulps: solver %-9s plain formula %s", QTest::currentDataTag(), amp,
               show(got).constData(), show(plain).constData());
-        QCOMPARE(got.meets, ref.meets);
+        QCOMPARE(got.meets, meets);
         if (ref.meets)
             QVERIFY2(got.ulps <= Bound(amp), QByteArray::number(got.ulps) + " ulps, allowed " +
                                                  QByteArray::number(Bound(amp)));
@@ -185,14 +186,12 @@ class TestSolverAccuracy : public QObject {
                 const Reference ref = Exact(p.A, p.U, p.S, p.R);
                 const double s = Scale(A, S, R);
                 const double amp = ref.meets ? Amplification(ref, s, R) : 0.0;
-                const bool touches = TouchesWithinRounding(ref, s, R);
+                const bool meets = ExactSign(p.A, p.U, p.S, p.R) >= 0;
                 const Outcome got = Measure(IntersectLineSphere, p, ref, s);
-                solver.Add(got, ref, amp, touches);
-                plain.Add(Measure(Plain, p, ref, s), ref, amp, touches);
+                solver.Add(got, ref, amp, meets);
+                plain.Add(Measure(Plain, p, ref, s), ref, amp, meets);
                 meeting += ref.meets;
-                if (got.meets != ref.meets && touches)
-                    continue;
-                QCOMPARE(got.meets, ref.meets);
+                QCOMPARE(got.meets, meets);
                 if (ref.meets)
                     QVERIFY2(got.ulps <= Bound(amp), QByteArray::number(got.ulps) +
                                                          " ulps at scale " +

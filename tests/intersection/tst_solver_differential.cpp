@@ -88,9 +88,8 @@ struct Expectation {
 // The margins: w = A - S is held as a double (its rounding dw is known exactly), every other
 // quantity is allowed a few roundings relative to the terms it is made of, and a product of
 // doubles that underflows may lose half the smallest subnormal. The distance |f| from the centre
-// to the line then moves by up to |dw| plus a few roundings, and R^2 - |f|^2, whose sign is the
-// meet/miss decision, by what that gives; TouchesWithinRounding assumes |f| near R, which a miss
-// far off the sphere is not.
+// to the line then moves by up to |dw| plus a few roundings, and R^2 - |f|^2 by what that gives
+// (for the range of D, t1 and t2). Meeting or missing is the exact sign of the discriminant.
 Expectation Expect(const Problem &p) {
     Expectation x;
     x.ref = Exact(p.A, p.U, p.S, p.R);
@@ -150,10 +149,12 @@ Expectation Expect(const Problem &p) {
     if (!step(D, 4 * a * h2Margin + kTiny * fabsq(D)))
         return x;
 
-    const bool uncertain = fabsq(ref.h2) <= h2Margin;
-    if (!ref.meets || uncertain)
+    // Meeting or missing is decided exactly; only where D/4 is tiny (reference.h) either is right.
+    bool tiny = false;
+    const int sign = ExactSign(p.A, p.U, p.S, p.R, &tiny);
+    if (sign < 0 || tiny)
         x.allowed |= Miss;
-    if (!ref.meets && !uncertain)
+    if (sign < 0 && !tiny)
         return x;
 
     // t1, t2 = t0 +- dt with t0 = -U.w / a and dt = h / |U|.
