@@ -35,7 +35,11 @@ HELPER bool IsFinite(TVector3 v) {
 }
 
 // v * 2^e; exact unless a component drops into the subnormal range.
-HELPER TVector3 Scale(TVector3 v, int e) { return {Ldexp(v.x, e), Ldexp(v.y, e), Ldexp(v.z, e)}; }
+HELPER TVector3 Scale(TVector3 v, int e) {
+    if (e == 0)
+        return v;
+    return {Ldexp(v.x, e), Ldexp(v.y, e), Ldexp(v.z, e)};
+}
 
 // For vectors already scaled to order 1, where nothing can overflow.
 HELPER double Dot(TVector3 p, TVector3 q) { return p.x * q.x + p.y * q.y + p.z * q.z; }
@@ -131,13 +135,16 @@ bool IntersectLineSphere(TSphere sphere, TLine line, TVector3 &P1, TVector3 &P2)
     const double R = sphere.R;
 
     const TVector3 w{fpu::Checked(A.x - S.x), fpu::Checked(A.y - S.y), fpu::Checked(A.z - S.z)};
-    if (!Moderate(A) || !Moderate(U) || !Moderate(S) || !Moderate(R) || IsZero(U))
+    const bool moderate =
+        Moderate(A) && Moderate(U) && Moderate(S) && Moderate(R) && !IsZero(U);
+    if (!moderate)
         CheckCoefficients(U, w, R);
 
     // U = u 2^-k and (w, R) = (v, r) 2^-j, each of order 1: t = s 2^(k - j) for the roots s of
-    // |v + s u|^2 = r^2.
-    const int k = UnitExponent(MaxAbs(U));
-    const int j = UnitExponent(std::max(MaxAbs(w), std::fabs(R)));
+    // |v + s u|^2 = r^2. Inputs of moderate size need no scaling: nothing they lead to leaves the
+    // range or turns subnormal, so scaling would change no bit.
+    const int k = moderate ? 0 : UnitExponent(MaxAbs(U));
+    const int j = moderate ? 0 : UnitExponent(std::max(MaxAbs(w), std::fabs(R)));
     const TVector3 u = Scale(U, k);
     const TVector3 v = Scale(w, j);
     const TVector3 vl = Scale({DifferenceError(A.x, S.x, w.x), DifferenceError(A.y, S.y, w.y),

@@ -5,6 +5,7 @@
 #include <QTest>
 #include <cfloat>
 #include <cmath>
+#include <random>
 
 Q_DECLARE_METATYPE(TVector3)
 
@@ -281,6 +282,39 @@ class TestSolver : public QObject {
         QVERIFY(IntersectLineSphere({S, R}, {A, {3 * U.x, 3 * U.y, 3 * U.z}}, Q1, Q2));
         QVERIFY2(Near(Q1, P[0], 2 * Ulp(scale)) && Near(Q2, P[1], 2 * Ulp(scale)),
                  "3U moves the points: " + Show(Q1) + Show(Q2));
+    }
+
+    // Inputs of moderate size are solved unscaled, others scaled by powers of two to order 1:
+    // the same problem at another power of two must give the same points, scaled, to the bit.
+    void powersOfTwoChangeNoBit() {
+        std::mt19937_64 gen(20261222);
+        std::uniform_real_distribution<double> coordinate(-10, 10);
+        auto vec = [&] { return TVector3{coordinate(gen), coordinate(gen), coordinate(gen)}; };
+        auto scaled = [](TVector3 v, int e) {
+            return TVector3{std::ldexp(v.x, e), std::ldexp(v.y, e), std::ldexp(v.z, e)};
+        };
+        int meetings = 0;
+        for (int i = 0; i < 100000; ++i) {
+            const TVector3 A = vec(), S = vec();
+            // Aimed near the centre every other time, so that half the lines meet.
+            TVector3 U = vec();
+            if (i % 2)
+                U = {S.x - A.x + coordinate(gen) / 4, S.y - A.y + coordinate(gen) / 4,
+                     S.z - A.z + coordinate(gen) / 4};
+            const double R = std::fabs(coordinate(gen)) / (1 + i % 7);
+            const int m = (i % 3 - 1) * 300, n = (i % 5 - 2) * 75; // A, S, R by 2^m; U by 2^n
+            TVector3 P1, P2, Q1, Q2;
+            const bool meets = IntersectLineSphere({S, R}, {A, U}, P1, P2);
+            const bool meetsScaled = IntersectLineSphere(
+                {scaled(S, m), std::ldexp(R, m)}, {scaled(A, m), scaled(U, n)}, Q1, Q2);
+            QCOMPARE(meetsScaled, meets);
+            meetings += meets;
+            if (meets)
+                QVERIFY2(SameBits(scaled(P1, m), Q1) && SameBits(scaled(P2, m), Q2),
+                         qPrintable(QString("case %1: ").arg(i) + Show(P1) + Show(P2) + " vs " +
+                                    Show(Q1) + Show(Q2)));
+        }
+        qInfo("%d of 100000 lines meet", meetings);
     }
 };
 
