@@ -53,9 +53,12 @@ private slots:
         Form1 = nullptr;
     }
 
-    void windowIsNamedByItsCaption() {
-        QCOMPARE(Window()->role(), QAccessible::Client);
+    // A window, which AT-SPI serves as a frame (a plain widget's client role is a "filler").
+    void windowIsAFrameNamedByItsCaption() {
+        QCOMPARE(Window()->role(), QAccessible::Window);
         QCOMPARE(Name(Window()), QString("Průsečíky přímky s kulovou plochou"));
+        QCOMPARE(Window()->childCount(),
+                 Form1->findChildren<QWidget *>(Qt::FindDirectChildrenOnly).size());
     }
 
     // Each input says which quantity it holds, and no two share a name.

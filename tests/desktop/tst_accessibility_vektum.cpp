@@ -51,7 +51,10 @@ private slots:
         Form1 = nullptr;
     }
 
-    void windowIsNamedByItsCaption() { QCOMPARE(Name(Of(Form1)), QString("Součet vektorů")); }
+    void windowIsAFrameNamedByItsCaption() {
+        QCOMPARE(Of(Form1)->role(), QAccessible::Window);
+        QCOMPARE(Name(Of(Form1)), QString("Součet vektorů"));
+    }
 
     void tablesAreNamedAndCellsTellTheirComponent_data() {
         QTest::addColumn<QString>("widget");

@@ -5,6 +5,7 @@
 #include "stdctrls.h"
 
 #include <QAbstractButton>
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
@@ -136,6 +137,15 @@ void ApplyProgramIcon(QWidget *form) {
         QIcon(new ProgramIconEngine(kIcons + QLatin1Char('/') + svg.first(), pictures)));
 }
 
+// A top-level form reaches assistive technology as a window, which AT-SPI calls a frame; Qt
+// gives a plain widget the client role, a "filler" that screen readers announce poorly.
+QAccessibleInterface *FormAccessible(const QString &className, QObject *object) {
+    if (className != QLatin1String("TForm") || !object || !object->isWidgetType())
+        return nullptr;
+    auto *form = static_cast<QWidget *>(object);
+    return form->isWindow() ? new QAccessibleWidget(form, QAccessible::Window) : nullptr;
+}
+
 } // namespace
 
 // ---- TForm -----------------------------------------------------------------------------------
@@ -144,6 +154,7 @@ TForm::TForm(TComponent *Owner) : QWidget(Owner, Qt::Window) {
     setAutoFillBackground(true);
     setBackgroundRole(QPalette::Button);
     installEventFilter(new DefinitionFonts(this));
+    QAccessible::installFactory(FormAccessible); // once: Qt keeps each factory once
 }
 
 void TForm::Close() { close(); }
