@@ -22,6 +22,7 @@ struct Defined {
     QString name;
     QString kind;
     QRect rect; // for the form: the client area's size
+    QRect outer; // for the form: its place on the screen and outer size
 };
 
 // The geometry of every widget in a Designer window definition.
@@ -32,7 +33,7 @@ QList<Defined> ReadDefinition(const QString &path) {
     QList<Defined> widgets;
     QXmlStreamReader xml(&file);
     QString property;
-    int width = 0, height = 0;
+    int left = 0, top = 0, width = 0, height = 0;
     QList<int> rect;
     // A widget's properties come before the widgets inside it, so a geometry belongs to the
     // widget opened last.
@@ -42,12 +43,17 @@ QList<Defined> ReadDefinition(const QString &path) {
         if (xml.name() == QLatin1String("widget")) {
             widgets.append({xml.attributes().value("name").toString(),
                             xml.attributes().value("class").toString(),
+                            {},
                             {}});
         } else if (xml.name() == QLatin1String("property")) {
             property = xml.attributes().value("name").toString();
         } else if (xml.name() == QLatin1String("number") && widgets.size() == 1) {
             const int n = xml.readElementText().toInt();
-            if (property == QLatin1String("Width"))
+            if (property == QLatin1String("Left"))
+                left = n;
+            else if (property == QLatin1String("Top"))
+                top = n;
+            else if (property == QLatin1String("Width"))
                 width = n;
             else if (property == QLatin1String("Height"))
                 height = n;
@@ -60,9 +66,11 @@ QList<Defined> ReadDefinition(const QString &path) {
             }
         }
     }
-    if (!widgets.isEmpty())
+    if (!widgets.isEmpty()) {
         widgets.first().rect =
             QRect(0, 0, width - TForm::kDesignFrameWidth, height - TForm::kDesignFrameHeight);
+        widgets.first().outer = QRect(left, top, width, height);
+    }
     return widgets;
 }
 
@@ -147,6 +155,49 @@ private slots:
         QCOMPARE(widget->pos(), rect.topLeft());
         if (sized)
             QCOMPARE(widget->size(), rect.size());
+    }
+
+    // The window opens at its definition's place where that lies on the screen's free area;
+    // a window that would be partly off it (the screen is small in logical pixels) is moved
+    // just enough to lie on it, so that all of it, "Konec" included, can be reached.
+    void opensOnTheScreen() {
+        const QRect defined = definition_.first().outer;
+        const QRect area = Form1->screen()->availableGeometry();
+        if (const QByteArray screen = qgetenv("EXPECT_SCREEN"); !screen.isEmpty()) // logical
+            QCOMPARE(QString("%1x%2").arg(area.width()).arg(area.height()), QString(screen));
+        const QRect opened(Form1->pos(), defined.size()); // the outer size the definition gives
+        const QString where = QString("%1,%2 %3x%4 on %5x%6")
+                                  .arg(opened.x())
+                                  .arg(opened.y())
+                                  .arg(opened.width())
+                                  .arg(opened.height())
+                                  .arg(area.width())
+                                  .arg(area.height());
+        // On each axis: where the definition's place lies on the area it holds; otherwise the
+        // window touches the edge it would have crossed, or, larger than the area, its start.
+        const auto axis = [&](int start, int end, int areaStart, int areaEnd, int openedStart,
+                              int openedEnd) {
+            if (end - start > areaEnd - areaStart)
+                return openedStart == areaStart;
+            if (start < areaStart)
+                return openedStart == areaStart;
+            if (end > areaEnd)
+                return openedEnd == areaEnd;
+            return openedStart == start;
+        };
+        QVERIFY2(axis(defined.left(), defined.right(), area.left(), area.right(), opened.left(),
+                      opened.right()),
+                 qPrintable(where));
+        QVERIFY2(axis(defined.top(), defined.bottom(), area.top(), area.bottom(), opened.top(),
+                      opened.bottom()),
+                 qPrintable(where));
+        if (defined.width() > area.width() || defined.height() > area.height())
+            return;
+        QVERIFY2(area.contains(opened), qPrintable(where));
+        for (QWidget *control : Form1->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+            const QRect onScreen(control->mapToGlobal(QPoint(0, 0)), control->size());
+            QVERIFY2(area.contains(onScreen), qPrintable(control->objectName()));
+        }
     }
 
     // The window is drawn at device resolution: its picture has ratio times the pixels, and the

@@ -17,6 +17,7 @@
 #include <QMetaMethod>
 #include <QPixmap>
 #include <QResource>
+#include <QScreen>
 #include <QVariant>
 
 #include <algorithm>
@@ -178,11 +179,43 @@ void TForm::AfterConstruction() {
 void TForm::ApplyGeometry() {
     const QVariant left = property("Left"), top = property("Top");
     const QVariant width = property("Width"), height = property("Height");
-    if (left.isValid() && top.isValid())
-        move(left.toInt(), top.toInt());
     if (width.isValid() && height.isValid())
         resize(std::max(1, width.toInt() - kDesignFrameWidth),
                std::max(1, height.toInt() - kDesignFrameHeight));
+    if (!left.isValid() || !top.isValid())
+        return;
+    const QPoint defined(left.toInt(), top.toInt());
+    if (!isWindow()) {
+        move(defined);
+        return;
+    }
+    // The definition's place, unless the window would open partly off the screen's free area
+    // (a scaled desktop): the outer size is the definition's, as the frame is not known yet.
+    const QRect outer(defined, width.isValid() && height.isValid()
+                                   ? QSize(width.toInt(), height.toInt())
+                                   : frameSize());
+    for (const QScreen *screen : QGuiApplication::screens()) {
+        if (screen->availableGeometry().contains(outer)) {
+            move(defined);
+            return;
+        }
+    }
+    const QScreen *screen = QGuiApplication::screenAt(outer.center());
+    if (!screen)
+        screen = QGuiApplication::screenAt(outer.topLeft());
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    move(screen ? PositionOnScreen(outer, screen->availableGeometry()) : defined);
+}
+
+QPoint TForm::PositionOnScreen(const QRect &outer, const QRect &available) {
+    const auto fit = [](int start, int size, int areaStart, int areaSize) {
+        if (size >= areaSize)
+            return areaStart;
+        return std::clamp(start, areaStart, areaStart + areaSize - size);
+    };
+    return {fit(outer.x(), outer.width(), available.x(), available.width()),
+            fit(outer.y(), outer.height(), available.y(), available.height())};
 }
 
 void TForm::ApplyFonts() {

@@ -46,6 +46,11 @@ public:
     static constexpr int kDesignFrameWidth = 8;   // 4 px each side
     static constexpr int kDesignFrameHeight = 27; // 23 px caption and border, 4 px bottom
 
+    // Where a window whose outer rectangle is `outer` opens on a screen whose free area is
+    // `available`: where it fits, at its own place; otherwise moved just enough to fit, and
+    // where it is larger than the area, with its top left corner (caption, system menu) on it.
+    static QPoint PositionOnScreen(const QRect &outer, const QRect &available);
+
 private:
     friend class TApplication;
     // Applies what the definition says beyond Qt's own properties, then runs OnCreate.
