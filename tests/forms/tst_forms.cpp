@@ -108,6 +108,31 @@ private slots:
         QCOMPARE(TForm::PositionOnScreen(outer, available), position);
     }
 
+    // What stays of a pasted text: the text up to its first line break, nothing else changed.
+    void firstLine_data() {
+        QTest::addColumn<QString>("pasted");
+        QTest::addColumn<QString>("kept");
+        QTest::newRow("LF at the end") << "1.5\n" << "1.5";
+        QTest::newRow("CR LF, then more") << "1.5\r\n2" << "1.5";
+        QTest::newRow("CR") << "1.5\r2" << "1.5";
+        QTest::newRow("break first") << "\n1.5" << "";
+        QTest::newRow("no break") << "1.5" << "1.5";
+        QTest::newRow("tab and spaces kept") << " \t1,5 " << " \t1,5 ";
+        QTest::newRow("vertical tab") << "1\v2" << "1";
+        QTest::newRow("form feed") << "1\f2" << "1";
+        QTest::newRow("next line") << QString("1") + QChar(0x85) + "2" << "1";
+        QTest::newRow("line separator") << QString("1") + QChar(0x2028) + "2" << "1";
+        QTest::newRow("paragraph separator") << QString("1") + QChar(0x2029) + "2" << "1";
+        QTest::newRow("other controls kept") << QString("1") + QChar(0x1B) + QChar(0) + "2"
+                                             << QString("1") + QChar(0x1B) + QChar(0) + "2";
+        QTest::newRow("empty") << "" << "";
+    }
+    void firstLine() {
+        QFETCH(QString, pasted);
+        QFETCH(QString, kept);
+        QCOMPARE(TEdit::FirstLine(pasted), kept);
+    }
+
     void decimalSeparatorFollowsEnvironment_data() {
         QTest::addColumn<QByteArray>("lcAll");
         QTest::addColumn<QByteArray>("lcNumeric");

@@ -1,13 +1,15 @@
 // SPDX-License-Identifier: MIT
 #include "grids.h"
 
+#include "stdctrls.h"
+
+#include <QCoreApplication>
 #include <QHeaderView>
-#include <QLineEdit>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QStyledItemDelegate>
 
 #include <algorithm>
-#include <limits>
 
 namespace {
 
@@ -43,9 +45,8 @@ public:
     using QStyledItemDelegate::QStyledItemDelegate;
     QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &,
                           const QModelIndex &index) const override {
-        auto *editor = new QLineEdit(parent);
+        auto *editor = new TEdit(parent); // an edit box's paste, whole up to a line break
         editor->setFrame(false);
-        editor->setMaxLength(std::numeric_limits<int>::max()); // a paste is kept whole
         if (auto *grid = qobject_cast<QWidget *>(this->parent()))
             editor->setAccessibleName(grid->accessibleName());
         editor->setAccessibleDescription(index.data(Qt::AccessibleDescriptionRole).toString());
@@ -53,6 +54,25 @@ public:
             emit const_cast<CellDelegate *>(this)->commitData(editor);
         });
         return editor;
+    }
+    // Without the goTabs option Tab and Shift+Tab leave the grid, from an open editor too (Qt's
+    // editor would move on to the next cell): the typed text stays in the cell and the focus
+    // goes on along the window's tab order, as from the grid itself.
+    bool eventFilter(QObject *object, QEvent *event) override {
+        auto *grid = qobject_cast<QAbstractItemView *>(parent());
+        auto *editor = qobject_cast<QWidget *>(object);
+        if (event->type() == QEvent::KeyPress && grid && editor && !grid->tabKeyNavigation()) {
+            const auto *key = static_cast<QKeyEvent *>(event);
+            const bool tab = key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab;
+            if (tab && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+                emit commitData(editor);
+                emit closeEditor(editor, NoHint); // the grid has the focus again
+                QKeyEvent again(key->type(), key->key(), key->modifiers(), key->text());
+                QCoreApplication::sendEvent(grid, &again);
+                return true;
+            }
+        }
+        return QStyledItemDelegate::eventFilter(object, event);
     }
     // A cell shows what fits in it; eliding a pasted megabyte on every paint would stall.
     QString displayText(const QVariant &value, const QLocale &locale) const override {

@@ -8,7 +8,9 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QMenu>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QStyle>
 #include <QVariant>
@@ -69,8 +71,12 @@ void TCustomLabel::contextMenuEvent(QContextMenuEvent *e) {
 }
 
 void TCustomLabel::mousePressEvent(QMouseEvent *e) {
-    if (selectable_)
+    if (selectable_) {
         setTextInteractionFlags(Qt::TextSelectableByMouse);
+        // Qt makes a selectable label take the focus on a click; this one selects, and the
+        // focus stays in the box the user was typing in.
+        setFocusPolicy(Qt::NoFocus);
+    }
     QLabel::mousePressEvent(e);
 }
 
@@ -111,6 +117,88 @@ QSize TCustomLabel::autoSizeHint() const {
 TEdit::TEdit(QWidget *parent) : QLineEdit(parent) {
     // No length limit of its own: a pasted text is kept whole, never cut to Qt's 32767.
     setMaxLength(std::numeric_limits<int>::max());
+}
+
+QString TEdit::FirstLine(const QString &text) {
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        switch (text.at(i).unicode()) {
+        case u'\n': case u'\r': case u'\v': case u'\f': case 0x85: case 0x2028: case 0x2029:
+            return text.left(i);
+        default:
+            break;
+        }
+    }
+    return text;
+}
+
+// Qt's line edit would take the line breaks in and show them as spaces: the text looks right
+// but reads as another, and an error quoting it spreads over two lines. Each way in of a
+// pasted text is Qt's own, with the text cut first.
+void TEdit::pasteFirstLine(QClipboard::Mode mode) {
+    if (isReadOnly())
+        return;
+    const QString text = QGuiApplication::clipboard()->text(mode);
+    if (!text.isEmpty() || hasSelectedText())
+        insert(FirstLine(text));
+}
+
+void TEdit::keyPressEvent(QKeyEvent *e) {
+    if (!e->matches(QKeySequence::Paste)) {
+        QLineEdit::keyPressEvent(e);
+        return;
+    }
+    const bool selection = e->key() == Qt::Key_Insert &&
+                           e->modifiers() == (Qt::ControlModifier | Qt::ShiftModifier) &&
+                           QGuiApplication::clipboard()->supportsSelection();
+    pasteFirstLine(selection ? QClipboard::Selection : QClipboard::Clipboard);
+    e->accept();
+}
+
+void TEdit::mouseReleaseEvent(QMouseEvent *e) {
+    if (e->button() != Qt::MiddleButton || isReadOnly() ||
+        !QGuiApplication::clipboard()->supportsSelection()) {
+        QLineEdit::mouseReleaseEvent(e);
+        return;
+    }
+    deselect();
+    insert(FirstLine(QGuiApplication::clipboard()->text(QClipboard::Selection)));
+    e->accept();
+}
+
+void TEdit::contextMenuEvent(QContextMenuEvent *e) {
+    QMenu *menu = createStandardContextMenu();
+    if (!menu)
+        return;
+    // Qt's Paste, found by its own wording (before the tab that shows its key).
+    const QString paste = QCoreApplication::translate("QLineEdit", "&Paste");
+    for (QAction *action : menu->actions()) {
+        if (action->text().section(QLatin1Char('\t'), 0, 0) != paste)
+            continue;
+        action->setObjectName(QStringLiteral("edit-paste"));
+        action->disconnect(this);
+        connect(action, &QAction::triggered, this,
+                [this] { pasteFirstLine(QClipboard::Clipboard); });
+    }
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(e->globalPos());
+    e->accept();
+}
+
+void TEdit::dropEvent(QDropEvent *e) {
+    const QMimeData *dropped = e->mimeData();
+    if (!dropped || !dropped->hasText() ||
+        FirstLine(dropped->text()).size() == dropped->text().size()) {
+        QLineEdit::dropEvent(e);
+        return;
+    }
+    QMimeData line;
+    line.setText(FirstLine(dropped->text()));
+    QDropEvent cut(e->position(), e->possibleActions(), &line, e->buttons(), e->modifiers(),
+                   e->type());
+    cut.setDropAction(e->dropAction());
+    QLineEdit::dropEvent(&cut);
+    e->setDropAction(cut.dropAction());
+    e->setAccepted(cut.isAccepted());
 }
 
 TButton::TButton(QWidget *parent) : QPushButton(parent) {

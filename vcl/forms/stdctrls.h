@@ -3,6 +3,7 @@
 
 #include "classes.h"
 
+#include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -58,6 +59,8 @@ public:
     using TCustomLabel::TCustomLabel;
 };
 
+// A single-line edit box (also a grid's in-place cell editor). A text pasted or dropped into it
+// is kept up to its first line break, and no other character of it is changed.
 class TEdit : public QLineEdit {
     Q_OBJECT
     Q_PROPERTY(QString Text READ text WRITE setText)
@@ -65,6 +68,19 @@ public:
     explicit TEdit(QWidget *parent = nullptr);
 
     vcl::TextProperty<QLineEdit, &QLineEdit::text, &QLineEdit::setText> Text{this};
+
+    // `text` up to its first line break (LF, CR, VT, FF, NEL, or the Unicode line or
+    // paragraph separator).
+    static QString FirstLine(const QString &text);
+
+protected:
+    void keyPressEvent(QKeyEvent *e) override;
+    void mouseReleaseEvent(QMouseEvent *e) override;
+    void contextMenuEvent(QContextMenuEvent *e) override;
+    void dropEvent(QDropEvent *e) override;
+
+private:
+    void pasteFirstLine(QClipboard::Mode mode);
 };
 
 // A push button that is never a default or cancel button: Enter and Esc press nothing.

@@ -1,0 +1,219 @@
+// SPDX-License-Identifier: MIT
+// The intersection window as a new user tries it with keyboard and mouse: Tab from an open cell
+// editor, clicks on the result line and pasted line breaks.
+#include "form1.h"
+#include "sferon_inputs.h"
+#include "window_test.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QMimeData>
+#include <QTest>
+
+namespace {
+
+// Opens the in-place editor on a cell with a first key, as typing into the grid does.
+QLineEdit *EditCell(TStringGrid *grid, int row, const QString &first) {
+    grid->setFocus();
+    grid->setCurrentCell(row, 0);
+    QTest::keyClicks(grid, first);
+    return grid->findChild<QLineEdit *>();
+}
+
+QWidget *Focused() { return QApplication::focusWidget(); }
+
+} // namespace
+
+class TestSferonBehaviour : public QObject {
+    Q_OBJECT
+
+    QStringList errors_;
+
+  private slots:
+    void initTestCase() { StartApplication("/usr/bin/Sferon"); }
+
+    void init() {
+        RecordErrors(errors_);
+        Application->CreateForm(Form1);
+        Form1->show();
+        QVERIFY(QTest::qWaitForWindowExposed(Form1));
+        Form1->activateWindow(); // with no window manager on the display, nobody else does
+        QVERIFY(QTest::qWaitForWindowActive(Form1));
+    }
+
+    void cleanup() {
+        delete Form1;
+        Form1 = nullptr;
+    }
+
+    // Tab and Shift+Tab from an open cell editor follow the window's keyboard order, as from
+    // the grid itself, and what was typed stays the cell's value.
+    void tabFromOpenCellEditor_data() {
+        QTest::addColumn<QString>("grid");
+        QTest::addColumn<int>("row");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<QString>("next");
+        const int none = Qt::NoModifier, shift = Qt::ShiftModifier;
+        QTest::newRow("U x, Tab") << "StringGridU" << 0 << int(Qt::Key_Tab) << none
+                                  << "StringGridA";
+        QTest::newRow("U z, Tab (no wrap to x)")
+            << "StringGridU" << 2 << int(Qt::Key_Tab) << none << "StringGridA";
+        QTest::newRow("U x, Shift+Tab (no wrap to z)")
+            << "StringGridU" << 0 << int(Qt::Key_Tab) << shift << "Button2";
+        QTest::newRow("U x, Backtab")
+            << "StringGridU" << 0 << int(Qt::Key_Backtab) << shift << "Button2";
+        QTest::newRow("A y, Tab") << "StringGridA" << 1 << int(Qt::Key_Tab) << none << "EditS1";
+        QTest::newRow("A x, Shift+Tab")
+            << "StringGridA" << 0 << int(Qt::Key_Tab) << shift << "StringGridU";
+    }
+    void tabFromOpenCellEditor() {
+        QFETCH(QString, grid);
+        QFETCH(int, row);
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(QString, next);
+        auto *g = Form1->findChild<TStringGrid *>(grid);
+        QLineEdit *editor = EditCell(g, row, "7");
+        QVERIFY(editor);
+        QTest::keyClicks(editor, ".5");
+        QTest::keyClick(editor, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QVERIFY(Focused());
+        QCOMPARE(Focused()->objectName(), next);
+        QCOMPARE(g->cellText(0, row), QString("7.5"));
+        QTRY_VERIFY(!g->findChild<QLineEdit *>()); // the editor is closed
+        // The value counts: a calculation reads it.
+        PressAndWait();
+        QCOMPARE(errors_, QStringList());
+    }
+
+    // Right after start, a digit and Tab: the issue as a user meets it.
+    void typedDigitThenTabLeavesTheGrid() {
+        QCOMPARE(Focused(), static_cast<QWidget *>(Form1->StringGridU));
+        QTest::keyClick(Focused(), '7');
+        QVERIFY(qobject_cast<QLineEdit *>(Focused()));
+        QTest::keyClick(Focused(), Qt::Key_Tab);
+        QCOMPARE(Focused(), static_cast<QWidget *>(Form1->StringGridA));
+        QCOMPARE(QString::fromStdString(Form1->StringGridU->Cells[0][0]), QString("7"));
+        QTest::keyClick(Focused(), Qt::Key_Tab);
+        QCOMPARE(Focused(), static_cast<QWidget *>(Form1->EditS1));
+    }
+
+    // Clicks on the result line select its text but never take the focus, the first or any
+    // later one; the next Tab goes on from where the user was.
+    void resultLineClicksKeepTheFocus() {
+        PressAndWait();
+        Form1->EditS2->setFocus();
+        TStaticText *st = Form1->StaticText5;
+        const QPoint at(8, st->height() / 2); // on its first word
+        for (int click = 0; click < 3; ++click) {
+            QTest::mouseClick(st, Qt::LeftButton, {}, at);
+            QCOMPARE(Focused(), static_cast<QWidget *>(Form1->EditS2));
+        }
+        QTest::mouseDClick(st, Qt::LeftButton, {}, at);
+        QCOMPARE(st->selectedText(), QString("Pruseciky")); // a word, as a double click takes
+        QCOMPARE(Focused(), static_cast<QWidget *>(Form1->EditS2));
+        QTest::keyClick(Form1->EditS2, Qt::Key_Tab);
+        QCOMPARE(Focused(), static_cast<QWidget *>(Form1->EditS3));
+    }
+
+    // A paste keeps the text up to its first line break, in an edit box and in a cell editor,
+    // by every way a paste comes in; the rest of the box's text stays.
+    void pasteKeepsTheFirstLine_data() {
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<QString>("way");
+        QTest::addColumn<QString>("pasted");
+        QTest::addColumn<QString>("result");
+        for (const char *target : {"r", "cell"}) {
+            QTest::addRow("%s: LF at the end", target) << target << "Ctrl+V"
+                                                       << "1.5\n"
+                                                       << "41.5";
+            QTest::addRow("%s: CR LF and a second line", target) << target << "Ctrl+V"
+                                                                 << "1.5\r\n2.5\r\n"
+                                                                 << "41.5";
+            QTest::addRow("%s: line separator", target)
+                << target << "Ctrl+V" << QString("2") + QChar(0x2028) + "3"
+                << "42";
+            QTest::addRow("%s: break first", target) << target << "Ctrl+V"
+                                                     << "\n1.5"
+                                                     << "4";
+            QTest::addRow("%s: no break, tab kept", target) << target << "Ctrl+V"
+                                                            << "\t1"
+                                                            << "4\t1";
+            for (const char *way : {"Shift+Insert", "menu", "middle button", "drop"})
+                QTest::addRow("%s: %s", target, way) << target << way << "1.5\n2"
+                                                     << "41.5";
+        }
+    }
+    void pasteKeepsTheFirstLine() {
+        QFETCH(QString, target);
+        QFETCH(QString, way);
+        QFETCH(QString, pasted);
+        QFETCH(QString, result);
+        QClipboard *clipboard = QGuiApplication::clipboard();
+        if (way == "middle button" && !clipboard->supportsSelection())
+            QSKIP("this platform has no mouse selection to paste");
+        QLineEdit *edit = Form1->EditR;
+        if (target == "cell") {
+            Form1->StringGridU->Cells[0][1] = "4";
+            Form1->StringGridU->setFocus();
+            Form1->StringGridU->setCurrentCell(1, 0);
+            QTest::keyClick(Form1->StringGridU, Qt::Key_F2); // opens the editor on "4"
+            edit = Form1->StringGridU->findChild<QLineEdit *>();
+            QVERIFY(edit);
+        }
+        edit->setFocus();
+        edit->end(false);
+        clipboard->setText(pasted,
+                           way == "middle button" ? QClipboard::Selection : QClipboard::Clipboard);
+        if (way == "Ctrl+V") {
+            QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+        } else if (way == "Shift+Insert") {
+            QTest::keyClick(edit, Qt::Key_Insert, Qt::ShiftModifier);
+        } else if (way == "menu") {
+            const QPoint at = edit->rect().center();
+            QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, at, edit->mapToGlobal(at));
+            QApplication::sendEvent(edit, &menuEvent);
+            QTRY_VERIFY(qobject_cast<QMenu *>(QApplication::activePopupWidget()));
+            auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+            QAction *paste = menu->findChild<QAction *>("edit-paste");
+            QVERIFY(paste && paste->isEnabled());
+            paste->trigger();
+            menu->close();
+        } else if (way == "middle button") {
+            QTest::mouseClick(edit, Qt::MiddleButton, {}, QPoint(edit->width() - 2, 4));
+        } else if (way == "drop") {
+            QMimeData data;
+            data.setText(pasted);
+            const QPoint at(edit->width() - 2, 4);
+            QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(edit, &enter);
+            QVERIFY(enter.isAccepted());
+            QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(edit, &drop);
+            QVERIFY(drop.isAccepted());
+        }
+        QCOMPARE(edit->text(), result);
+        if (target == "cell")
+            QCOMPARE(Form1->StringGridU->cellText(0, 1), result);
+    }
+
+    // The issue as a user meets it: a number copied with its line break calculates.
+    void pastedNumberWithLineBreakCalculates() {
+        QGuiApplication::clipboard()->setText("1.5\n");
+        Form1->EditR->setFocus();
+        Form1->EditR->selectAll();
+        QTest::keyClick(Form1->EditR, Qt::Key_V, Qt::ControlModifier);
+        PressAndWait();
+        QCOMPARE(errors_, QStringList());
+        QCOMPARE(Result(), QString("Pruseciky [3.401;2.802;2.203]; [2.599;1.198;-0.203]"));
+    }
+
+private:
+    static void PressAndWait() { QTest::mouseClick(Form1->Button1, Qt::LeftButton); }
+};
+
+QTEST_MAIN(TestSferonBehaviour)
+#include "tst_sferon_behaviour.moc"
