@@ -69,14 +69,41 @@ private slots:
         QCOMPARE(QString::fromStdString(TApplication::ReportText(message.toStdString())), shown);
     }
 
-    // A quoted megabyte would stall the box; its ends and the full stop stay.
-    void longMessageIsShortened() {
-        const String message = "'" + String(100000, '7') + "' is not a valid floating point value";
-        const QString shown = QString::fromStdString(TApplication::ReportText(message));
-        QVERIFY(shown.size() < 300);
-        QVERIFY(shown.startsWith("'777"));
-        QVERIFY(shown.contains(QChar(0x2026)));
-        QVERIFY(shown.endsWith("7' is not a valid floating point value."));
+    // Up to the limit a message is shown whole; beyond it, its two ends with an ellipsis
+    // between, in as many characters as the limit, never splitting a character.
+    void longMessageKeepsItsEnds_data() {
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<int>("limit");
+        const QString quoted = "' is not a valid floating point value";
+        const auto number = [&](int digits) { return "'" + QString(digits, '7') + quoted; };
+        const int around = int(quoted.size()) + 2; // the quotes and the full stop
+        QTest::newRow("at the limit") << number(4000 - around) << 4000;
+        QTest::newRow("one over") << number(4001 - around) << 4000;
+        QTest::newRow("a megabyte") << number(1 << 20) << 4000;
+        QTest::newRow("a small box") << number(500) << 81;
+        QTest::newRow("beyond the basic plane")
+            << "'" + QString::fromUtf8("\U0001D7D5").repeated(5000) + quoted << 4000;
+    }
+    void longMessageKeepsItsEnds() {
+        QFETCH(QString, message);
+        QFETCH(int, limit);
+        const QString whole = message + '.';
+        const String bytes = TApplication::ReportText(message.toStdString(), std::size_t(limit));
+        const QString shown = QString::fromStdString(bytes);
+        QCOMPARE(shown.toStdString(), bytes); // valid UTF-8 throughout
+        const qsizetype characters = shown.toUcs4().size();
+        if (whole.toUcs4().size() <= limit) {
+            QCOMPARE(shown, whole);
+            return;
+        }
+        QVERIFY2(characters <= limit && characters >= limit - 1,
+                 qPrintable(QString::number(characters)));
+        const qsizetype cut = shown.indexOf(QChar(0x2026));
+        QVERIFY(cut > 0);
+        QVERIFY(whole.startsWith(shown.left(cut)));
+        QVERIFY(whole.endsWith(shown.mid(cut + 1)));
+        QVERIFY(shown.endsWith("' is not a valid floating point value."));
+        QVERIFY(!shown.contains(QChar::ReplacementCharacter));
     }
 
     // A window opens at its definition's place wherever that lies on the screen's free area, and

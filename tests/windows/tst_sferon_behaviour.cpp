@@ -1,16 +1,22 @@
 // SPDX-License-Identifier: MIT
 // The intersection window as a new user tries it with keyboard and mouse: Tab from an open cell
-// editor, clicks on the result line and pasted line breaks.
+// editor, clicks on the result line, pasted line breaks and the error box for a long message.
 #include "form1.h"
 #include "sferon_inputs.h"
 #include "window_test.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QLabel>
 #include <QMenu>
+#include <QMessageBox>
 #include <QMimeData>
+#include <QScreen>
 #include <QTest>
+#include <QTextEdit>
+#include <QTimer>
 
 namespace {
 
@@ -23,6 +29,40 @@ QLineEdit *EditCell(TStringGrid *grid, int row, const QString &first) {
 }
 
 QWidget *Focused() { return QApplication::focusWidget(); }
+
+// What the error box showed, read while it is open.
+struct ShownBox {
+    QString text;    // as drawn, without the break opportunities added for wrapping
+    QString details; // the box's details, empty when it has none
+    QRect geometry;
+    QRect screen; // the free area of the box's screen
+    bool labelFits = false;
+};
+
+ShownBox CatchErrorBox(const std::function<void()> &raise) {
+    ShownBox shown;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        poll.stop();
+        shown.text = box->text().remove(QChar(0x200B));
+        shown.details = box->detailedText();
+        shown.geometry = box->frameGeometry();
+        shown.screen = box->screen()->availableGeometry();
+        const auto *label = box->findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
+        // Nothing cut off: the label has the height its wrapped text needs, inside the box.
+        shown.labelFits = label && label->heightForWidth(label->width()) <= label->height() &&
+                          box->rect().contains(label->geometry());
+        if (const QByteArray path = qgetenv("SCREENSHOT_BOX"); !path.isEmpty())
+            box->grab().save(QString::fromLocal8Bit(path));
+        box->accept();
+    });
+    poll.start(10);
+    raise();
+    return shown;
+}
 
 } // namespace
 
@@ -211,7 +251,47 @@ class TestSferonBehaviour : public QObject {
         QCOMPARE(Result(), QString("Pruseciky [3.401;2.802;2.203]; [2.599;1.198;-0.203]"));
     }
 
-private:
+    // The error box shows a long message whole, wrapped inside the box and the box on the
+    // screen; beyond what fits, its two ends, with the whole text in the box's details.
+    void errorBoxShowsLongMessages_data() {
+        QTest::addColumn<int>("digits");
+        QTest::addColumn<QSize>("wholeFrom"); // the smallest free screen area that shows it whole
+        QTest::newRow("a hundred") << 100 << QSize(0, 0);
+        QTest::newRow("two thousand") << 2000 << QSize(800, 800);
+        QTest::newRow("three thousand") << 3000 << QSize(1024, 740);
+        QTest::newRow("ten thousand") << 10000 << QSize(100000, 100000);
+        QTest::newRow("a megabyte") << (1 << 20) << QSize(100000, 100000);
+    }
+    void errorBoxShowsLongMessages() {
+        QFETCH(int, digits);
+        QFETCH(QSize, wholeFrom);
+        const QString text = "1" + QString(digits - 1, '7') + "x";
+        const QString whole = "'" + text + "' is not a valid floating point value.";
+        Application->OnException = nullptr;
+        Form1->EditR->setText(text);
+        const ShownBox box = CatchErrorBox([] { PressAndWait(); });
+        QVERIFY(!box.text.isEmpty());
+        QVERIFY2(box.screen.contains(box.geometry), qPrintable(QString("%1x%2 on %3x%4")
+                                                                   .arg(box.geometry.width())
+                                                                   .arg(box.geometry.height())
+                                                                   .arg(box.screen.width())
+                                                                   .arg(box.screen.height())));
+        QVERIFY(box.labelFits);
+        const bool mustBeWhole =
+            box.screen.width() >= wholeFrom.width() && box.screen.height() >= wholeFrom.height();
+        if (box.details.isEmpty()) {
+            QCOMPARE(box.text, whole);
+            return;
+        }
+        QVERIFY2(!mustBeWhole, "shortened on a screen that shows it whole");
+        QCOMPARE(box.details, whole);
+        const qsizetype cut = box.text.indexOf(QChar(0x2026));
+        QVERIFY(cut > 40);
+        QVERIFY(whole.startsWith(box.text.left(cut)));
+        QVERIFY(whole.endsWith(box.text.mid(cut + 1)));
+    }
+
+  private:
     static void PressAndWait() { QTest::mouseClick(Form1->Button1, Qt::LeftButton); }
 };
 

@@ -12,15 +12,20 @@
 #include <QFileInfo>
 #include <QIconEngine>
 #include <QImage>
+#include <QLabel>
 #include <QLocale>
 #include <QMessageBox>
 #include <QMetaMethod>
 #include <QPixmap>
 #include <QResource>
 #include <QScreen>
+#include <QTextBoundaryFinder>
+#include <QTextEdit>
 #include <QVariant>
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <map>
 
 TApplication *Application = nullptr;
@@ -145,6 +150,38 @@ QAccessibleInterface *FormAccessible(const QString &className, QObject *object) 
         return nullptr;
     auto *form = static_cast<QWidget *>(object);
     return form->isWindow() ? new QAccessibleWidget(form, QAccessible::Window) : nullptr;
+}
+
+// The error box's text with a zero-width space between the characters of every long run without
+// a space, so that a long quoted number wraps at the box's edge instead of being cut off there.
+QString WrappableAnywhere(const QString &text) {
+    constexpr qsizetype kLongRun = 40; // characters; a shorter word fits on a line anyway
+    QList<qsizetype> bounds; // of the characters as the user sees them (graphemes)
+    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, text);
+    for (qsizetype at = 0; at >= 0 && at < text.size(); at = graphemes.toNextBoundary())
+        bounds << at;
+    bounds << text.size();
+    const qsizetype count = bounds.size() - 1;
+    const auto piece = [&](qsizetype i) {
+        return QStringView(text).sliced(bounds[i], bounds[i + 1] - bounds[i]);
+    };
+    QString out;
+    out.reserve(text.size() * 2);
+    for (qsizetype i = 0; i < count;) {
+        qsizetype end = i;
+        while (end < count && !text.at(bounds[end]).isSpace())
+            ++end;
+        const bool longRun = end - i > kLongRun;
+        for (qsizetype k = i; k < end; ++k) {
+            if (longRun && k > i)
+                out += QChar(0x200B);
+            out += piece(k);
+        }
+        if (end < count)
+            out += piece(end++);
+        i = end;
+    }
+    return out;
 }
 
 } // namespace
@@ -354,10 +391,39 @@ void TApplication::HandleException(TObject *sender, const Exception &e) noexcept
 }
 
 void TApplication::ShowException(const Exception &e) {
-    QMessageBox box(QMessageBox::Critical, QString::fromStdString(title_),
-                    QString::fromStdString(ReportText(e.Message())), QMessageBox::Ok,
-                    QApplication::activeWindow());
+    QMessageBox box(QMessageBox::Critical, QString::fromStdString(title_), QString(),
+                    QMessageBox::Ok, QApplication::activeWindow());
     box.setTextFormat(Qt::PlainText);
+    const QString whole = QString::fromStdString(
+        ReportText(e.Message(), std::numeric_limits<std::size_t>::max()));
+    std::size_t shownWhole = kReportShownWhole;
+    auto *label = box.findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
+    constexpr qsizetype kOneLine = 80;
+    if (label && whole.size() > kOneLine) {
+        // A long message gets a wider box, and no more of it than that box shows on the screen.
+        const QRect screen = (box.parentWidget() ? box.parentWidget()->screen() : box.screen())
+                                 ->availableGeometry();
+        // Below Qt's own limit on a message box's width, which it keeps whatever the label asks.
+        const int width = std::min({screen.width() * 11 / 20,
+                                    screen.width() > 1024 ? screen.width() - 560 : screen.width(),
+                                    900});
+        label->setMinimumWidth(width);
+        const QFontMetricsF metrics(label->font());
+        const QString sample = whole.left(1000);
+        const double advance = metrics.horizontalAdvance(sample) / double(sample.size());
+        constexpr int kBoxAround = 160; // the frame, the icon's margins and the button row
+        const auto lines = std::floor((screen.height() - kBoxAround) / metrics.lineSpacing());
+        const auto perLine = std::floor(width / std::max(1.0, advance)) - 1;
+        shownWhole = std::min(shownWhole, std::size_t(std::max(80.0, lines * perLine)));
+    }
+    const QString shown = QString::fromStdString(ReportText(e.Message(), shownWhole));
+    box.setText(WrappableAnywhere(shown));
+    if (shown != whole) {
+        box.setDetailedText(whole);
+        // Wrapped anywhere: Qt's default, at words where it can, takes minutes over a megabyte.
+        if (auto *details = box.findChild<QTextEdit *>())
+            details->setWordWrapMode(QTextOption::WrapAnywhere);
+    }
     box.exec();
 }
 
@@ -371,15 +437,18 @@ String TApplication::TitleFromPath(const String &path) {
     return name.toStdString();
 }
 
-String TApplication::ReportText(const String &message) {
-    constexpr qsizetype kKeep = 120; // characters kept at each end of a long message
+String TApplication::ReportText(const String &message, std::size_t shownWhole) {
     String shown = message;
-    const QString text = QString::fromStdString(message);
-    if (text.size() > 4 * kKeep)
-        shown = (text.left(kKeep) + QChar(0x2026) + text.right(kKeep)).toStdString();
     if (!shown.empty() && static_cast<unsigned char>(shown.back()) > '.')
         shown += '.';
-    return shown;
+    const std::u32string characters = QString::fromStdString(shown).toStdU32String();
+    if (characters.size() <= shownWhole)
+        return shown;
+    // The ends, joined by the ellipsis, make `shownWhole` characters.
+    const std::size_t keep = (std::max<std::size_t>(shownWhole, 3) - 1) / 2;
+    return QString::fromStdU32String(characters.substr(0, keep) + U'\u2026' +
+                                     characters.substr(characters.size() - keep))
+        .toStdString();
 }
 
 char32_t TApplication::LocaleDecimalSeparator() {

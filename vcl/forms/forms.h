@@ -15,6 +15,7 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -108,9 +109,11 @@ public:
     // first character.
     static String TitleFromPath(const String &path);
     // The error's message as the report shows it: a '.' added when the last character sorts
-    // after it; a message of thousands of characters (a pasted text quoted in it) shortened in
-    // the middle, as a box cannot show it and laying it out would stall the program.
-    static String ReportText(const String &message);
+    // after it. A message of more than `shownWhole` characters (a long pasted text quoted in
+    // it) keeps its two ends, joined by an ellipsis; the box then holds the whole text in its
+    // details.
+    static constexpr std::size_t kReportShownWhole = 4000;
+    static String ReportText(const String &message, std::size_t shownWhole = kReportShownWhole);
     // The decimal separator of the user's locale: LC_ALL, else LC_NUMERIC, else LANG.
     static char32_t LocaleDecimalSeparator();
 
