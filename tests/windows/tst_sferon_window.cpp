@@ -63,6 +63,14 @@ private slots:
                                  << "Pruseciky [0.000;5.000;0.000]; [0.000;5.000;0.000]";
         QTest::newRow("miss") << QStringList{"0", "6", "0", "1", "0", "0", "0", "0", "0", "5"}
                               << "Pruseciky nenalezeny";
+        // A on the sphere and U perpendicular to A - S: it touches there.
+        QTest::newRow("tangent at A")
+            << QStringList{"2", "2", "4", "0", "-1", "5", "-1", "2", "4", "3"}
+            << "Pruseciky [2.000;2.000;4.000]; [2.000;2.000;4.000]";
+        // t1 = 0 exactly, a point without negative zeros.
+        QTest::newRow("A on the sphere")
+            << QStringList{"0", "0", "0", "5", "3", "5", "-2", "-2", "1", "3"}
+            << "Pruseciky [0.000;0.000;0.000]; [-1.864;-1.119;-1.864]";
         QTest::newRow("spaces, lone point, 2E, tiny")
             << QStringList{" 1 ", ".", "2E", "1", "0", "0", "1e-400", "0", "2", "1"}
             << "Pruseciky [1.000;0.000;2.000]; [-1.000;0.000;2.000]";
