@@ -174,8 +174,7 @@ namespace discriminant {
 // 2005) and the errors added plainly: within about 100u^2 of R^2 (U.U) + sum (|p q| + |r s|)^2
 // before the last rounding. The bound takes 256u^2 = 2^-98 of that, and an absolute 2^-1000
 // for products that underflow.
-WITH_FMA_CLONE
-Estimate Approximate(TVector3 wh, TVector3 wl, TVector3 U, double R) {
+HELPER Estimate Estimated(TVector3 wh, TVector3 wl, TVector3 U, double R) {
     const double u[3] = {U.x, U.y, U.z};
     const DD c[3] = {CrossComponent(wh.y, wl.y, U.z, wh.z, wl.z, U.y),
                      CrossComponent(wh.z, wl.z, U.x, wh.x, wl.x, U.z),
@@ -227,8 +226,14 @@ double Exact(TVector3 wh, TVector3 wl, TVector3 U, double R) {
     return v;
 }
 
+WITH_FMA_CLONE
+Estimate Approximate(TVector3 wh, TVector3 wl, TVector3 U, double R) {
+    return Estimated(wh, wl, U, R);
+}
+
+WITH_FMA_CLONE
 double QuarterDiscriminant(TVector3 wh, TVector3 wl, TVector3 U, double R) {
-    const Estimate e = Approximate(wh, wl, U, R);
+    const Estimate e = Estimated(wh, wl, U, R);
     return e.certain ? e.value : Exact(wh, wl, U, R);
 }
 

@@ -11,10 +11,11 @@ namespace fpu {
 
 // x as computed: NaN -> EInvalidOp, an infinity -> EOverflow, otherwise x.
 inline double Checked(double x) {
-    if (std::isnan(x))
-        throw EInvalidOp();
-    if (std::isinf(x))
+    if (!std::isfinite(x)) [[unlikely]] {
+        if (std::isnan(x))
+            throw EInvalidOp();
         throw EOverflow();
+    }
     return x;
 }
 
