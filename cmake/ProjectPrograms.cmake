@@ -1,9 +1,12 @@
 # SPDX-License-Identifier: MIT
-# add_window_program(<Program> WINDOW <library> CORE <library> ID <id> SOURCES <src>...)
+# add_window_program(<Program> WINDOW <library> CORE <library> ID <id> APP_ID <app id>
+#                    SOURCES <src>...)
 # A program of one window: the window library (its definition, class and generated ui header;
 # the icon data/<id>.svg compiled in, with pictures of it rendered at build time), the thin
-# executable <Program> from main.cpp, and the install rules for the program, its launcher entry
-# data/<id>.desktop and its icon.
+# executable <Program> from main.cpp, and the install rules for the program, its icon, and
+# under its reverse-DNS <app id> (also its Wayland app id) its launcher entry
+# data/<app id>.desktop and its AppStream data data/<app id>.metainfo.xml; its manual page
+# data/<Program>.1.
 
 # The sizes Qt's X11 back end hands the window system at start (16, 32, 64 and 128 px), at
 # device pixel ratios 1 and 2; at other scales the SVG is drawn at start as before.
@@ -15,7 +18,7 @@ target_link_libraries(rasterise_icon PRIVATE Qt6::Gui)
 project_warnings(rasterise_icon)
 
 function(add_window_program program)
-    cmake_parse_arguments(P "" "WINDOW;CORE;ID" "SOURCES" ${ARGN})
+    cmake_parse_arguments(P "" "WINDOW;CORE;ID;APP_ID" "SOURCES" ${ARGN})
     set(data ${PROJECT_SOURCE_DIR}/data)
 
     add_library(${P_WINDOW} STATIC ${P_SOURCES})
@@ -52,8 +55,12 @@ function(add_window_program program)
 
     add_executable(${program} main.cpp)
     target_link_libraries(${program} PRIVATE ${P_WINDOW})
+    target_compile_definitions(${program} PRIVATE PROGRAM_ID="${P_APP_ID}"
+        PROGRAM_VERSION="${PROJECT_VERSION}")
     project_warnings(${program})
     install(TARGETS ${program} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-    install(FILES ${data}/${P_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+    install(FILES ${data}/${P_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+    install(FILES ${data}/${P_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+    package_program(${program} ${data}/${program}.1)
     install(FILES ${data}/${P_ID}.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
 endfunction()

@@ -1,8 +1,13 @@
 // SPDX-License-Identifier: MIT
 #include "form1.h"
+#include "program.h"
 
 int main(int argc, char *argv[]) {
-    TApplication app(argc, argv);
+    vcl::TProgram program(argc, argv,
+                          {"Sferon", PROGRAM_ID, PROGRAM_VERSION,
+                           "Finds where a straight line meets a sphere, in a window with Czech "
+                           "captions."});
+    TApplication app(program.Argc(), program.Argv());
     Application->Initialize();
     Application->CreateForm(Form1);
     return Application->Run();

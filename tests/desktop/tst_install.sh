@@ -1,11 +1,25 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# Installs the build tree into a temporary prefix (mode "tree") or builds the Debian package
-# (mode "deb") and checks what a desktop gets: the two programs, a valid launcher entry for each
-# whose name is the window's caption, and the icon it names.
+# Installs the build tree into a temporary prefix (mode "tree", stripped) or builds the Debian
+# package (mode "deb", twice: the same bytes each time) and checks what a desktop and a
+# distribution get: the two programs, stripped; a valid launcher entry for each whose name is
+# the window's caption, and the icon it names; valid AppStream data; manual pages; the copyright
+# and changelog; and for the package, lintian's verdict (no error, no warning).
 # Usage: tst_install.sh tree|deb <build dir> <source dir>
+# Exit status 77 (reported as skipped): a tool the mode needs is not installed.
 set -euo pipefail
 mode=$1 build=$2 source=$3
+
+need() { # <command> <Debian package>
+    command -v "$1" >/dev/null || { echo "skipped: $1 is not installed (Debian package $2)"; exit 77; }
+}
+need desktop-file-validate desktop-file-utils
+need appstreamcli appstream
+need file file
+if [[ $mode == deb ]]; then
+    need dpkg-shlibdeps dpkg-dev
+    need lintian lintian
+fi
 
 failures=0
 fail() {
@@ -17,39 +31,64 @@ pass() { echo "ok: $*"; }
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
+id=io.github.vector_geometry
 expected=(
     bin/Sferon
     bin/Vektum
-    share/applications/sferon.desktop
-    share/applications/vektum.desktop
+    share/applications/$id.sferon.desktop
+    share/applications/$id.vektum.desktop
+    share/doc/vector-geometry/changelog.gz
+    share/doc/vector-geometry/copyright
     share/icons/hicolor/scalable/apps/sferon.svg
     share/icons/hicolor/scalable/apps/vektum.svg
+    share/man/man1/Sferon.1.gz
+    share/man/man1/Vektum.1.gz
+    share/metainfo/$id.sferon.metainfo.xml
+    share/metainfo/$id.vektum.metainfo.xml
 )
 
 case "$mode" in
 tree)
     prefix=$work/prefix
-    "${CMAKE:-cmake}" --install "$build" --prefix "$prefix" >"$work/install.log"
+    "${CMAKE:-cmake}" --install "$build" --prefix "$prefix" --strip >"$work/install.log"
     ;;
 deb)
-    "${CPACK:-cpack}" -G DEB --config "$build/CPackConfig.cmake" -B "$work/out" >"$work/cpack.log" 2>&1 || {
-        cat "$work/cpack.log"
-        exit 1
-    }
-    debs=("$work"/out/*.deb)
+    for run in 1 2; do
+        "${CPACK:-cpack}" -G DEB --config "$build/CPackConfig.cmake" -B "$work/out$run" \
+            >"$work/cpack.log" 2>&1 || {
+            cat "$work/cpack.log"
+            exit 1
+        }
+    done
+    debs=("$work"/out1/*.deb)
     [[ ${#debs[@]} -eq 1 && -f ${debs[0]} ]] || { echo "FAIL: no single .deb"; exit 1; }
     deb=${debs[0]}
     echo "package: $(basename "$deb"), $(stat -c %s "$deb") bytes"
+    cmp -s "$deb" "$work/out2/$(basename "$deb")" && pass "the same bytes when built again" ||
+        fail "a second build of the package differs"
     [[ $(dpkg-deb -f "$deb" Package) == vector-geometry ]] && pass "package name" || fail "package name"
-    [[ $(dpkg-deb -f "$deb" Maintainer) == *@* ]] && pass "maintainer" || fail "maintainer"
-    depends=$(dpkg-deb -f "$deb" Depends)
+    maintainer=$(dpkg-deb -f "$deb" Maintainer)
+    echo "Maintainer: $maintainer"
+    [[ $maintainer == *" <"*@*.*">" && $maintainer != *example* ]] && pass "maintainer" ||
+        fail "maintainer '$maintainer'"
+    depends=$(dpkg-deb -f "$deb" Depends) recommends=$(dpkg-deb -f "$deb" Recommends)
     echo "Depends: $depends"
-    # Found by dpkg-shlibdeps, and the plugins and the face loaded at run time.
-    for dep in libc6 libqt6core6 libqt6gui6 libqt6widgets6 libstdc++6 libqt6svg6 qt6-qpa-plugins \
-        fonts-liberation2; do
-        [[ ", $depends," == *", $dep "* || ", $depends," == *", $dep,"* ]] && pass "depends on $dep" ||
-            fail "depends on $dep"
+    echo "Recommends: $recommends"
+    has() { [[ ", $1," == *", $2 "* || ", $1," == *", $2,"* ]]; }
+    # Found by dpkg-shlibdeps, and the face the windows are laid out for.
+    for dep in libc6 libqt6core6 libqt6gui6 libqt6widgets6 libstdc++6 \
+        "fonts-liberation2 | fonts-liberation"; do
+        has "$depends" "$dep" && pass "depends on $dep" || fail "depends on $dep"
     done
+    # The X11 plugin is in libqt6gui6; qt6-qpa-plugins holds only VNC and touch screens.
+    has "$depends" qt6-qpa-plugins && fail "depends on qt6-qpa-plugins" || pass "no qt6-qpa-plugins"
+    for dep in qt6-wayland libqt6svg6 qt6-translations-l10n; do
+        has "$recommends" "$dep" && pass "recommends $dep" || fail "recommends $dep"
+    done
+    lintian --allow-root -EvIL +pedantic "$deb" >"$work/lintian.log" 2>&1 || true
+    sed 's/^/lintian: /' "$work/lintian.log"
+    grep -qE '^[EW]: ' "$work/lintian.log" && fail "lintian reports errors or warnings" ||
+        pass "lintian: no error, no warning"
     dpkg-deb -x "$deb" "$work/root"
     prefix=$work/root/usr
     ;;
@@ -71,6 +110,31 @@ fi
 
 for program in Sferon Vektum; do
     [[ -x $prefix/bin/$program ]] && pass "$program is executable" || fail "$program is not executable"
+    file -L "$prefix/bin/$program" | grep -q ', stripped' && pass "$program is stripped" ||
+        fail "$program is not stripped: $(file -L "$prefix/bin/$program")"
+    readelf -S "$prefix/bin/$program" | grep -qE '\.comment|\.debug' &&
+        fail "$program keeps .comment or debug sections" || pass "$program has no unneeded section"
+    # Debian's hardening: full RELRO, bound now.
+    readelf -d "$prefix/bin/$program" | grep -q 'BIND_NOW' && pass "$program binds now" ||
+        fail "$program is not linked with -z now"
+    zcat "$prefix/share/man/man1/$program.1.gz" | grep -q "^\.TH ${program^^} 1 " &&
+        pass "$program has a manual page" || fail "$program has no manual page"
+done
+grep -q '^License: Expat' "$prefix/share/doc/vector-geometry/copyright" && pass "copyright: MIT" ||
+    fail "copyright names no licence"
+
+# AppStream data: valid (pedantic), one per program, named and launched by its id.
+for name in sferon vektum; do
+    metainfo=$prefix/share/metainfo/$id.$name.metainfo.xml
+    [[ -f $metainfo ]] || continue
+    if appstreamcli validate --pedantic --no-net "$metainfo" >"$work/as.log" 2>&1; then
+        pass "$name AppStream data validates"
+    else
+        fail "$name AppStream data: $(cat "$work/as.log")"
+    fi
+    grep -q "<id>$id.$name</id>" "$metainfo" &&
+        grep -q "<launchable type=\"desktop-id\">$id.$name.desktop</launchable>" "$metainfo" &&
+        pass "$name AppStream id and launcher" || fail "$name AppStream id or launcher"
 done
 
 # The caption a window definition gives its form.
@@ -81,27 +145,30 @@ caption() {
 key() { sed -n "s/^$2=//p" "$1" | head -1; }
 
 for entry in sferon:Sferon:intersection vektum:Vektum:vectorsum; do
-    IFS=: read -r id program dir <<<"$entry"
-    file=$prefix/share/applications/$id.desktop
+    IFS=: read -r name program dir <<<"$entry"
+    file=$prefix/share/applications/$id.$name.desktop
     [[ -f $file ]] || continue
     if out=$(desktop-file-validate "$file" 2>&1) && [[ -z $out ]]; then
-        pass "$id.desktop validates"
+        pass "$name.desktop validates"
     else
-        fail "$id.desktop: ${out:-desktop-file-validate failed}"
+        fail "$name.desktop: ${out:-desktop-file-validate failed}"
     fi
     want=$(caption "$source/$dir/form1.ui")
-    [[ -n $want && $(key "$file" Name) == "$want" ]] && pass "$id Name is the caption" ||
-        fail "$id Name '$(key "$file" Name)' is not the caption '$want'"
-    [[ -n $(key "$file" Comment) ]] && pass "$id has a Comment" || fail "$id has no Comment"
-    [[ $(key "$file" Exec) == "$program" && -x $prefix/bin/$program ]] && pass "$id Exec" ||
-        fail "$id Exec '$(key "$file" Exec)'"
-    [[ $(key "$file" Terminal) == false ]] && pass "$id Terminal=false" || fail "$id Terminal"
-    [[ $(key "$file" Categories) == "Education;Math;" ]] && pass "$id Categories" ||
-        fail "$id Categories '$(key "$file" Categories)'"
+    [[ -n $want && $(key "$file" Name) == "$want" ]] && pass "$name Name is the caption" ||
+        fail "$name Name '$(key "$file" Name)' is not the caption '$want'"
+    [[ -n $(key "$file" Comment) ]] && pass "$name has a Comment" || fail "$name has no Comment"
+    [[ $(key "$file" Exec) == "$program" && -x $prefix/bin/$program ]] && pass "$name Exec" ||
+        fail "$name Exec '$(key "$file" Exec)'"
+    # The window's class, fixed by the program whatever its file is called.
+    [[ $(key "$file" StartupWMClass) == "$program" ]] && pass "$name StartupWMClass" ||
+        fail "$name StartupWMClass '$(key "$file" StartupWMClass)'"
+    [[ $(key "$file" Terminal) == false ]] && pass "$name Terminal=false" || fail "$name Terminal"
+    [[ $(key "$file" Categories) == "Education;Math;" ]] && pass "$name Categories" ||
+        fail "$name Categories '$(key "$file" Categories)'"
     icon=$prefix/share/icons/hicolor/scalable/apps/$(key "$file" Icon).svg
-    [[ -f $icon ]] && grep -q '<svg' "$icon" && pass "$id Icon names an installed SVG" ||
-        fail "$id Icon '$(key "$file" Icon)' not installed"
-    cmp -s "$icon" "$source/data/$id.svg" && pass "$id icon is the window's" || fail "$id icon differs"
+    [[ -f $icon ]] && grep -q '<svg' "$icon" && pass "$name Icon names an installed SVG" ||
+        fail "$name Icon '$(key "$file" Icon)' not installed"
+    cmp -s "$icon" "$source/data/$name.svg" && pass "$name icon is the window's" || fail "$name icon differs"
 done
 
 # The installed programs start and keep running until closed (offscreen: no display needed):

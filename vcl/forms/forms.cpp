@@ -325,12 +325,8 @@ TApplication::~TApplication() {
 }
 
 void TApplication::Initialize() {
-    // The title is also the window-system class name; no display name is set, so Qt appends
-    // nothing to the forms' captions.
-    QCoreApplication::setApplicationName(QString::fromStdString(title_));
-    // Wayland compositors and docks match a window to its launcher entry (sferon.desktop) by
-    // this name.
-    QGuiApplication::setDesktopFileName(QString::fromStdString(title_).toLower());
+    // The names the desktop knows a program by are fixed at its start (program.h), not taken
+    // from the title; no display name is set, so Qt appends nothing to the forms' captions.
     formatSettings_.DecimalSeparator = LocaleDecimalSeparator();
     qApp->installEventFilter(this);
     vcl::LoadStandInFonts();
@@ -351,8 +347,11 @@ QFont TApplication::BeginDefinitionFont() {
 void TApplication::EndDefinitionFont(const QFont &saved) { QApplication::setFont(saved); }
 
 int TApplication::Run() {
-    if (mainForm_)
+    if (mainForm_) {
+        // A task bar that shows icon names shows the title, as the caption is the window's own.
+        mainForm_->setWindowIconText(QString::fromStdString(title_));
         mainForm_->show();
+    }
     return QCoreApplication::exec();
 }
 

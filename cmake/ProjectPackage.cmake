@@ -1,0 +1,86 @@
+# SPDX-License-Identifier: MIT
+# What a Debian package of the programs needs beyond the programs: the names the desktop knows
+# them by, Debian's hardening, stripped binaries, manual pages, the copyright and changelog, and
+# the package itself (cpack -G DEB), the same bytes each time it is built from one commit.
+
+# The reverse-DNS prefix of the programs' ids: launcher entries, AppStream data, Wayland app ids.
+set(APP_ID_PREFIX "io.github.vector_geometry")
+set(PACKAGE_MAINTAINER "vector-geometry contributors <vector-geometry@users.noreply.github.com>"
+    CACHE STRING "Maintainer field of the Debian package: a name and an address")
+
+# What Debian builds get from dpkg-buildflags (the sanitizer presets turn it off: their checks
+# are stricter, and _FORTIFY_SOURCE hides calls from them).
+option(HARDENING "Debian's hardening: fortified functions, stack protector, full RELRO" ON)
+if(HARDENING)
+    add_compile_options(-fstack-protector-strong
+        $<$<NOT:$<CONFIG:Debug>>:-D_FORTIFY_SOURCE=2>) # needs the optimiser
+    add_link_options(LINKER:-z,relro,-z,now)
+endif()
+
+# Reproducible builds: every date that goes into the programs (the times Qt's resource
+# compiler records) and into the package is the last commit's, unless SOURCE_DATE_EPOCH is set.
+if(DEFINED ENV{SOURCE_DATE_EPOCH})
+    set(PACKAGE_DATE $ENV{SOURCE_DATE_EPOCH})
+else()
+    execute_process(COMMAND git -C ${PROJECT_SOURCE_DIR} log -1 --format=%ct
+        OUTPUT_VARIABLE PACKAGE_DATE OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+endif()
+if(PACKAGE_DATE)
+    set_property(GLOBAL PROPERTY RULE_LAUNCH_CUSTOM
+        "${CMAKE_COMMAND} -E env SOURCE_DATE_EPOCH=${PACKAGE_DATE}")
+endif()
+
+set(PACKAGE_DOC_DIR ${CMAKE_INSTALL_DATADIR}/doc/vector-geometry)
+
+# <source> compressed as Debian wants it (best compression, no name or time in the header).
+function(gzip_for_install target source output)
+    add_custom_command(OUTPUT ${output}
+        COMMAND sh -c "gzip -9nc \"$1\" > \"$2\"" sh ${source} ${output}
+        DEPENDS ${source} VERBATIM)
+    add_custom_target(${target} DEPENDS ${output})
+endfunction()
+
+gzip_for_install(package_changelog ${PROJECT_SOURCE_DIR}/data/changelog
+    ${PROJECT_BINARY_DIR}/changelog.gz)
+install(FILES ${PROJECT_SOURCE_DIR}/data/copyright ${PROJECT_BINARY_DIR}/changelog.gz
+    DESTINATION ${PACKAGE_DOC_DIR})
+
+# A program's share of the package: its manual page (section 1) and the changelog, built with
+# it so that installing after building only the programs works; and `cmake --install --strip`
+# (and the package) also drop the notes strip keeps (.comment), as Debian's own packages do.
+function(package_program program manual_page)
+    get_filename_component(page ${manual_page} NAME)
+    gzip_for_install(${program}_manual ${manual_page} ${CMAKE_CURRENT_BINARY_DIR}/${page}.gz)
+    add_dependencies(${program} ${program}_manual package_changelog)
+    install(FILES ${CMAKE_CURRENT_BINARY_DIR}/${page}.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+    install(CODE "if(CMAKE_INSTALL_DO_STRIP)
+    execute_process(COMMAND \"${CMAKE_STRIP}\" --remove-section=.comment --remove-section=.note
+        \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/$<TARGET_FILE_NAME:${program}>\"
+        COMMAND_ERROR_IS_FATAL ANY)
+endif()")
+endfunction()
+
+# One Debian package with both programs, built by `cpack -G DEB` from the install rules.
+set(CPACK_PACKAGE_NAME "vector-geometry")
+set(CPACK_PACKAGE_VENDOR "the vector-geometry contributors")
+set(CPACK_PACKAGE_CONTACT "${PACKAGE_MAINTAINER}")
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${PACKAGE_MAINTAINER}")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "line-sphere intersections (Sferon) and a vector sum (Vektum)")
+set(CPACK_PACKAGE_DESCRIPTION "Two small windows with Czech captions for exercises in
+three-dimensional vector geometry: Sferon finds where a line meets a sphere,
+Vektum adds two vectors.")
+set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://github.com/vector-geometry/vector-geometry")
+set(CPACK_GENERATOR "DEB")
+set(CPACK_STRIP_FILES ON)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION "math")
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# Loaded at run time, so dpkg-shlibdeps cannot see them. The X11 platform plugin is part of
+# libqt6gui6; the windows are laid out for Liberation Sans. Without the rest they still work:
+# on X11 under Wayland, with the icon's pictures, and with Qt's own texts in English.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation2 | fonts-liberation")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland, libqt6svg6, qt6-translations-l10n")
+# The same date for the package's file times and archive members.
+set(CPACK_VECTOR_GEOMETRY_DATE "${PACKAGE_DATE}")
+set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_LIST_DIR}/PackageDate.cmake)
+include(CPack)

@@ -1,0 +1,81 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# The built programs as a user starts them: the command line, no display, and (mode x11) the
+# names a desktop sees on a real X server, started through a lower-case link with Qt's own
+# options, which the programs ignore.
+# Usage: tst_start.sh plain|x11 <build dir>     exit 77: a tool this mode needs is missing
+set -uo pipefail
+mode=$1 build=$2
+programs=(Sferon:intersection:"Průsečíky přímky s kulovou plochou" Vektum:vectorsum:"Součet vektorů")
+
+failures=0
+check() { # <what> <command...>: passes when the command succeeds
+    local what=$1
+    shift
+    if "$@"; then echo "ok: $what"; else echo "FAIL: $what"; failures=$((failures + 1)); fi
+}
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+case "$mode" in
+plain)
+    for entry in "${programs[@]}"; do
+        IFS=: read -r program dir _ <<<"$entry"
+        exe=$build/$dir/$program
+        for option in --help --version; do
+            # No display is needed to answer, and other arguments do not matter.
+            env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$exe" -reverse "$option" x \
+                >"$work/out" 2>"$work/err"
+            rc=$?
+            check "$program $option exits 0" test $rc -eq 0
+            check "$program $option writes nothing on stderr" test ! -s "$work/err"
+        done
+        "$exe" --help >"$work/out" 2>&1
+        check "$program --help starts with its usage" grep -qx "Usage: $program" "$work/out"
+        "$exe" --version >"$work/out" 2>&1
+        check "$program --version" grep -qE "^$program [0-9]+\.[0-9]+\.[0-9]+$" "$work/out"
+
+        env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$exe" >"$work/out" 2>"$work/err"
+        rc=$?
+        check "$program without a display exits 1 (got $rc)" test $rc -eq 1
+        check "$program without a display says so in one line" test "$(cat "$work/err")" == \
+            "$program: cannot open a window: no display (DISPLAY or WAYLAND_DISPLAY is not set)"
+
+        # A display named but not there: Qt's own failure, in one line of ours.
+        for display in DISPLAY=:31999 WAYLAND_DISPLAY=wayland-missing; do
+            env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM XDG_RUNTIME_DIR="$work" \
+                "$display" "$exe" >"$work/out" 2>"$work/err"
+            rc=$?
+            check "$program with $display exits 1 (got $rc)" test $rc -eq 1
+            check "$program with $display: one line" test "$(wc -l <"$work/err")" -eq 1
+            check "$program with $display names it" \
+                grep -q "^$program: cannot open a window: .*${display}" "$work/err"
+        done
+    done
+    ;;
+x11)
+    for tool in xvfb-run xprop xwininfo; do
+        command -v $tool >/dev/null || { echo "skipped: $tool is not installed"; exit 77; }
+    done
+    for entry in "${programs[@]}"; do
+        IFS=: read -r program dir caption <<<"$entry"
+        ln -s "$(realpath "$build/$dir/$program")" "$work/${program,,}"
+        xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
+            "$1" -reverse -qwindowtitle Jiny -name jiny -platform offscreen &
+            for _ in $(seq 50); do
+                # The first window with a class is the program window.
+                id=$(xwininfo -root -tree | grep -F "\": (\"" | awk "{print \$1}" | head -1)
+                [[ -n $id ]] && break
+                sleep 0.1
+            done
+            [[ -n $id ]] && xprop -id "$id" WM_CLASS _NET_WM_NAME _NET_WM_ICON_NAME
+            kill %1' _ "$work/${program,,}" >"$work/props" 2>"$work/err"
+        cat "$work/props"
+        check "$program WM_CLASS" grep -qx "WM_CLASS(STRING) = \"$program\", \"$program\"" "$work/props"
+        check "$program caption" grep -qxF "_NET_WM_NAME(UTF8_STRING) = \"$caption\"" "$work/props"
+        check "$program icon name" grep -qx "_NET_WM_ICON_NAME(UTF8_STRING) = \"$program\"" "$work/props"
+    done
+    ;;
+esac
+echo "$failures failed"
+exit $((failures > 0))
