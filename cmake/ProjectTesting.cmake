@@ -18,3 +18,16 @@ function(add_project_test name)
         set_tests_properties(${name} PROPERTIES ENVIRONMENT "${env}")
     endif()
 endfunction()
+
+# find_test_tool(<var> <program> <Debian package>)
+# <var> is the command that runs <program>; where it is not installed, a command that says so
+# and ends with 77, which tests using it report as skipped (SKIP_RETURN_CODE 77).
+function(find_test_tool var program package)
+    find_program(${var}_PATH ${program})
+    if(${var}_PATH)
+        set(${var} ${${var}_PATH} PARENT_SCOPE)
+    else()
+        set(${var} sh -c "echo '${program} is not installed (Debian package ${package}): skipped' && exit 77"
+            PARENT_SCOPE)
+    endif()
+endfunction()

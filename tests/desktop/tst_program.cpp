@@ -5,7 +5,9 @@
 #include "program.h"
 #include "window_test.h"
 
+#include <QFile>
 #include <QGuiApplication>
+#include <QLibraryInfo>
 #include <QMenu>
 #include <QTest>
 
@@ -82,6 +84,9 @@ private slots:
                 texts << action->text().section(QLatin1Char('\t'), 0, 0);
         const bool czech = qEnvironmentVariable("LC_ALL").startsWith(QLatin1String("cs"));
         QCOMPARE(QLocale().language() == QLocale::Czech, czech);
+        if (czech && !QFile::exists(QLibraryInfo::path(QLibraryInfo::TranslationsPath) +
+                                    QLatin1String("/qtbase_cs.qm")))
+            QSKIP("Qt's Czech translation is not installed (Debian package qt6-translations-l10n)");
         QVERIFY2(texts.contains(czech ? QString("&Vložit") : QString("&Paste")),
                  qPrintable(texts.join(", ")));
     }
