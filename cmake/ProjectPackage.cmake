@@ -8,12 +8,13 @@ set(APP_ID_PREFIX "io.github.vector_geometry")
 set(PACKAGE_MAINTAINER "vector-geometry contributors <vector-geometry@users.noreply.github.com>"
     CACHE STRING "Maintainer field of the Debian package: a name and an address")
 
-# What Debian builds get from dpkg-buildflags (the sanitizer presets turn it off: their checks
-# are stricter, and _FORTIFY_SOURCE hides calls from them).
+# What Debian builds get from dpkg-buildflags. The fuzz preset turns it off; the asan preset
+# is a Debug build, which gets no _FORTIFY_SOURCE (it needs the optimiser, and would hide calls
+# from the sanitizers).
 option(HARDENING "Debian's hardening: fortified functions, stack protector, full RELRO" ON)
 if(HARDENING)
     add_compile_options(-fstack-protector-strong
-        $<$<NOT:$<CONFIG:Debug>>:-D_FORTIFY_SOURCE=2>) # needs the optimiser
+        $<$<NOT:$<CONFIG:Debug>>:-D_FORTIFY_SOURCE=2>)
     add_link_options(LINKER:-z,relro,-z,now)
 endif()
 

@@ -54,7 +54,7 @@ plain)
     done
     ;;
 x11)
-    for tool in xvfb-run xprop xwininfo; do
+    for tool in xvfb-run xprop xwininfo qtpaths6; do
         command -v $tool >/dev/null || { echo "skipped: $tool is not installed"; exit 77; }
     done
     for entry in "${programs[@]}"; do
@@ -74,6 +74,19 @@ x11)
         check "$program WM_CLASS" grep -qx "WM_CLASS(STRING) = \"$program\", \"$program\"" "$work/props"
         check "$program caption" grep -qxF "_NET_WM_NAME(UTF8_STRING) = \"$caption\"" "$work/props"
         check "$program icon name" grep -qx "_NET_WM_ICON_NAME(UTF8_STRING) = \"$program\"" "$work/props"
+
+        # A Wayland display named but gone, or Qt's Wayland plugin not installed: X11 serves,
+        # without a word. Still running when `timeout` stops it (124).
+        mkdir -p "$work/xcb-only"
+        ln -sf "$(qtpaths6 --plugin-dir)/platforms/libqxcb.so" "$work/xcb-only/"
+        for plugins in "" "$work/xcb-only"; do
+            xvfb-run -a env WAYLAND_DISPLAY=wayland-gone XDG_RUNTIME_DIR="$work" \
+                ${plugins:+QT_QPA_PLATFORM_PLUGIN_PATH=$plugins} timeout 2 "$build/$dir/$program" \
+                >"$work/out" 2>"$work/err"
+            rc=$?
+            check "$program falls back to X11${plugins:+ without the Wayland plugin} ($rc)" test $rc -eq 124
+            check "$program says nothing of it" test ! -s "$work/err"
+        done
     done
     ;;
 esac

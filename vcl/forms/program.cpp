@@ -133,13 +133,16 @@ TProgram::TProgram(int argc, char **argv, const ProgramInfo &info) {
     previousHandler = qInstallMessageHandler(StartMessages);
     app_ = std::make_unique<QApplication>(qtArgc, qtArgv);
     qInstallMessageHandler(previousHandler);
-    // The messages go on, less those of a platform we asked for and did without (Wayland, the
-    // plugin not installed, and then X11).
+    // The messages go on, unless they tell of the platform we asked for first and did without
+    // (Wayland's plugin not installed, or its compositor gone): X11 then serves as well.
+    const bool fellBack = !qtPlatform.isEmpty() &&
+                          !qtPlatform.startsWith(QGuiApplication::platformName().toLatin1() + ';');
     for (const HeldMessage &held : std::as_const(heldMessages)) {
-        if (!qtPlatform.isEmpty() && held.category.startsWith("qt.qpa."))
-            continue;
+        if (fellBack)
+            break;
         const QMessageLogContext context(nullptr, 0, nullptr,
-                                         held.category.isEmpty() ? "default" : held.category.constData());
+                                         held.category.isEmpty() ? "default"
+                                                                 : held.category.constData());
         previousHandler(held.type, context, held.text);
     }
     heldMessages.clear();
