@@ -44,6 +44,9 @@ for entry in Sferon:intersection Vektum:vectorsum; do
     grep -v '^\[' "$work/err" | sed "s/^/$program: /"
 done
 
-"$test_program" || failures=$((failures + 1))
+# Under the asan preset: libwayland-client and the EGL driver Qt's plugin loads keep memory
+# until exit; the leak check of our own code is the other window tests'.
+ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" "$test_program" ||
+    failures=$((failures + 1))
 echo "$failures failed"
 exit $((failures > 0))
