@@ -2,11 +2,13 @@
 // A program's main as shipped (intersection/main.cpp, vectorsum/main.cpp), built against that
 // program's window library, plus the probe that ends it after the first painted frame.
 #include "form1.h"
+#include "program.h"
 
 #include "first_frame.h"
 
 int main(int argc, char *argv[]) {
-    TApplication app(argc, argv);
+    vcl::TProgram program(argc, argv, {PROGRAM_NAME, PROGRAM_ID, "", ""});
+    TApplication app(program.Argc(), program.Argv());
     Application->Initialize();
     Application->CreateForm(Form1);
     FirstFrameProbe probe(Form1);
