@@ -49,7 +49,7 @@ expected=(
 
 case "$mode" in
 tree)
-    prefix=$work/prefix
+    prefix=$work/root/usr
     "${CMAKE:-cmake}" --install "$build" --prefix "$prefix" --strip >"$work/install.log"
     ;;
 deb)
@@ -136,6 +136,12 @@ for name in sferon vektum; do
         grep -q "<launchable type=\"desktop-id\">$id.$name.desktop</launchable>" "$metainfo" &&
         pass "$name AppStream id and launcher" || fail "$name AppStream id or launcher"
 done
+# The same data as a software centre reads it, with the launcher entries it names.
+if appstreamcli validate-tree --pedantic --no-net "$work/root" >"$work/as.log" 2>&1; then
+    pass "AppStream data and launcher entries validate together"
+else
+    fail "appstreamcli validate-tree: $(cat "$work/as.log")"
+fi
 
 # The caption a window definition gives its form.
 caption() {
