@@ -54,38 +54,56 @@ plain)
     done
     ;;
 x11)
-    for tool in xvfb-run xprop xwininfo qtpaths6; do
-        command -v $tool >/dev/null || { echo "skipped: $tool is not installed"; exit 77; }
+    for tool in Xvfb:xvfb xprop:x11-utils xwininfo:x11-utils; do
+        command -v ${tool%:*} >/dev/null ||
+            { echo "skipped: ${tool%:*} is not installed (Debian package ${tool#*:})"; exit 77; }
     done
+    # One X server for all the checks, on a display number it picks itself (no race with the
+    # other tests' servers).
+    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+    xvfb=$!
+    trap 'kill $xvfb 2>/dev/null; wait $xvfb 2>/dev/null; rm -rf "$work"' EXIT
+    for _ in $(seq 100); do
+        [[ -s $work/display ]] && break
+        sleep 0.1
+    done
+    [[ -s $work/display ]] || { cat "$work/xvfb.log"; echo "FAIL: Xvfb did not start"; exit 1; }
+    export DISPLAY=:$(cat "$work/display")
+    unset WAYLAND_DISPLAY QT_QPA_PLATFORM
+    mkdir -p "$work/xcb-only"
+    ln -sf "$(qtpaths6 --plugin-dir)/platforms/libqxcb.so" "$work/xcb-only/"
+
     for entry in "${programs[@]}"; do
         IFS=: read -r program dir caption <<<"$entry"
         ln -s "$(realpath "$build/$dir/$program")" "$work/${program,,}"
-        xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
-            "$1" -reverse -qwindowtitle Jiny -name jiny -platform offscreen &
-            for _ in $(seq 50); do
-                # The first window with a class is the program window.
-                id=$(xwininfo -root -tree | grep -F "\": (\"" | awk "{print \$1}" | head -1)
-                [[ -n $id ]] && break
-                sleep 0.1
-            done
-            [[ -n $id ]] && xprop -id "$id" WM_CLASS _NET_WM_NAME _NET_WM_ICON_NAME
-            kill %1' _ "$work/${program,,}" >"$work/props" 2>"$work/err"
-        cat "$work/props"
-        check "$program WM_CLASS" grep -qx "WM_CLASS(STRING) = \"$program\", \"$program\"" "$work/props"
-        check "$program caption" grep -qxF "_NET_WM_NAME(UTF8_STRING) = \"$caption\"" "$work/props"
-        check "$program icon name" grep -qx "_NET_WM_ICON_NAME(UTF8_STRING) = \"$program\"" "$work/props"
+        "$work/${program,,}" -reverse -qwindowtitle Jiny -name jiny -platform offscreen \
+            >"$work/out" 2>"$work/err" &
+        started=$!
+        id=
+        for _ in $(seq 300); do
+            # The first window with a class is the program's.
+            id=$(xwininfo -root -tree | grep -F '": ("' | awk '{print $1}' | head -1)
+            [[ -n $id ]] && break
+            sleep 0.1
+        done
+        props=$([[ -n $id ]] && xprop -id "$id" WM_CLASS _NET_WM_NAME _NET_WM_ICON_NAME)
+        kill $started
+        wait $started 2>/dev/null
+        echo "$props"
+        check "$program WM_CLASS" grep -qx "WM_CLASS(STRING) = \"$program\", \"$program\"" <<<"$props"
+        check "$program caption" grep -qxF "_NET_WM_NAME(UTF8_STRING) = \"$caption\"" <<<"$props"
+        check "$program icon name" grep -qx "_NET_WM_ICON_NAME(UTF8_STRING) = \"$program\"" <<<"$props"
 
         # A Wayland display named but gone, or Qt's Wayland plugin not installed: X11 serves,
         # without a word. Still running when `timeout` stops it (124).
-        mkdir -p "$work/xcb-only"
-        ln -sf "$(qtpaths6 --plugin-dir)/platforms/libqxcb.so" "$work/xcb-only/"
         for plugins in "" "$work/xcb-only"; do
-            xvfb-run -a env WAYLAND_DISPLAY=wayland-gone XDG_RUNTIME_DIR="$work" \
-                ${plugins:+QT_QPA_PLATFORM_PLUGIN_PATH=$plugins} timeout 2 "$build/$dir/$program" \
+            env WAYLAND_DISPLAY=wayland-gone XDG_RUNTIME_DIR="$work" \
+                ${plugins:+QT_QPA_PLATFORM_PLUGIN_PATH=$plugins} timeout 3 "$build/$dir/$program" \
                 >"$work/out" 2>"$work/err"
             rc=$?
             check "$program falls back to X11${plugins:+ without the Wayland plugin} ($rc)" test $rc -eq 124
             check "$program says nothing of it" test ! -s "$work/err"
+            cat "$work/err"
         done
     done
     ;;
