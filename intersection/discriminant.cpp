@@ -33,23 +33,6 @@ HELPER DD TwoProd(double a, double b) {
     return {p, std::fma(a, b, -p)};
 }
 
-// Double-double sum and product, relative errors at most 3u^2 and 4u^2 (u = 2^-53): the
-// accurate algorithms of Joldes, Muller and Popescu (2017), which hold through cancellation.
-HELPER DD Add(DD x, DD y) {
-    const DD s = TwoSum(x.hi, y.hi);
-    const DD t = TwoSum(x.lo, y.lo);
-    const DD v = FastTwoSum(s.hi, s.lo + t.hi);
-    return FastTwoSum(v.hi, t.lo + v.lo);
-}
-
-HELPER DD Mul(DD x, DD y) {
-    const DD c = TwoProd(x.hi, y.hi);
-    const double low = std::fma(x.lo, y.hi, std::fma(x.hi, y.lo, x.lo * y.lo));
-    return FastTwoSum(c.hi, c.lo + low);
-}
-
-HELPER DD Neg(DD x) { return {-x.hi, -x.lo}; }
-
 // One component of w x U, p*q - r*s with p = ph + pl and r = rh + rl: the two products and
 // their difference are exact; only the sum of the low parts rounds, by at most about
 // 4u^2 (|p q| + |r s|).
