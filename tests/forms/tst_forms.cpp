@@ -2,6 +2,7 @@
 #include "fonts.h"
 #include "vcl.h"
 
+#include <QFontInfo>
 #include <QLabel>
 
 #include <QTest>
@@ -38,6 +39,17 @@ private slots:
         qt.setFont(text->font());
         qt.setAlignment(text->alignment());
         QCOMPARE(text->size(), qt.sizeHint());
+    }
+
+    // The face the definitions are laid out for is found through fontconfig by its own name;
+    // any other answer is a stand-in, and the warning names both.
+    void missingFaceIsNamed() {
+        QCOMPARE(vcl::MissingFaceWarning(), QString());
+        QCOMPARE(QFontInfo(vcl::MapFont(QStringLiteral("MS Sans Serif"), -11)).family(),
+                 QString(vcl::kStandInFamily));
+        const QString warning = vcl::MissingFaceWarning(QStringLiteral("No Such Face Sans"));
+        QVERIFY(warning.contains(QStringLiteral("No Such Face Sans")));
+        QVERIFY(warning.contains(QFontInfo(QFont(QStringLiteral("No Such Face Sans"))).family()));
     }
 
     void title_data() {

@@ -1,23 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "fonts.h"
 
-#include <QFile>
-#include <QFontDatabase>
-#include <QStringList>
-
+#include <QFontInfo>
 
 namespace vcl {
 namespace {
-
-const char *const kSansFiles[] = {
-    "/usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf",
-    "/usr/share/fonts/truetype/liberation/LiberationSans-Regular.ttf",
-};
-
-QString &SansFamily() {
-    static QString family = QStringLiteral("Liberation Sans");
-    return family;
-}
 
 // Liberation Sans' space is wider than the original face's; at 16 px the line texts need
 // about 1.3 px less per space for their "+", "t", "(" and ")" to stay clear of the controls.
@@ -25,32 +12,27 @@ constexpr double kSpaceCorrectionPerPixel = -1.3 / 16.0;
 
 } // namespace
 
-void LoadStandInFonts() {
-    static bool loaded = false;
-    if (loaded)
-        return;
-    loaded = true;
-    for (const char *path : kSansFiles) {
-        if (!QFile::exists(QString::fromUtf8(path)))
-            continue;
-        const int id = QFontDatabase::addApplicationFont(QString::fromUtf8(path));
-        const QStringList families = QFontDatabase::applicationFontFamilies(id);
-        if (!families.isEmpty()) {
-            SansFamily() = families.first();
-            return;
-        }
-    }
-}
-
 QFont MapFont(const QString &name, int height) {
     const bool standIn = name == QLatin1String("MS Sans Serif") || name == QLatin1String("Symbol");
-    QFont font(standIn ? SansFamily() : name);
+    QFont font(standIn ? QString::fromLatin1(kStandInFamily) : name);
     const int pixels = height < 0 ? -height : (height * 4 + 2) / 5; // cell height ~ 1.25 em
     font.setPixelSize(pixels > 0 ? pixels : 11);
+    // Hinted advances would round each glyph to whole pixels under a full-hinting desktop.
     font.setHintingPreference(QFont::PreferVerticalHinting);
     if (standIn)
         font.setWordSpacing(kSpaceCorrectionPerPixel * font.pixelSize());
     return font;
+}
+
+QString MissingFaceWarning(const QString &family) {
+    // fontconfig answers any family with its nearest match; only the face itself keeps the gaps.
+    const QString found = QFontInfo(QFont(family)).family();
+    if (found.compare(family, Qt::CaseInsensitive) == 0)
+        return {};
+    return QStringLiteral("the typeface %1 is not installed (Debian package fonts-liberation2); "
+                          "the windows are drawn in %2 instead, and their texts may run under "
+                          "the controls")
+        .arg(family, found);
 }
 
 QString SymbolToUnicode(const QString &text) {

@@ -7,14 +7,18 @@
 // Typefaces of the original platform mapped onto faces Debian ships.
 namespace vcl {
 
-// Registers the packaged stand-in faces with Qt once; later calls do nothing.
-void LoadStandInFonts();
+// The face the definitions' texts are laid out for: "MS Sans Serif" and "Symbol" both map to it.
+inline constexpr char kStandInFamily[] = "Liberation Sans";
 
-// The font for a definition's (name, height, charset): a negative height is the character
-// height in pixels, a positive one the cell height. "MS Sans Serif" becomes Liberation Sans
-// with its spaces narrowed so texts laid out around controls keep their gaps; "Symbol" becomes
-// the same face, its text mapped to Unicode by SymbolToUnicode.
+// The font for a definition's (name, height): a negative height is the character height in
+// pixels, a positive one the cell height. "MS Sans Serif" becomes Liberation Sans with its
+// spaces narrowed so texts laid out around controls keep their gaps; "Symbol" becomes the same
+// face, its text mapped to Unicode by SymbolToUnicode.
 QFont MapFont(const QString &name, int height);
+
+// Empty when fontconfig has `family` itself; otherwise a one-line warning saying that the
+// windows will be drawn in another face, whose wider texts run under the controls.
+QString MissingFaceWarning(const QString &family = QString::fromLatin1(kStandInFamily));
 
 // Text in the Symbol typeface's encoding (one char per byte) as Unicode.
 QString SymbolToUnicode(const QString &text);

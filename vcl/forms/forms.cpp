@@ -25,6 +25,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 #include <map>
 
@@ -37,38 +38,9 @@ void ApplyDefinitionFont(QWidget *w) {
     const QVariant name = w->property("FontName"), height = w->property("FontHeight");
     if (!name.isValid() && !height.isValid())
         return;
-    vcl::LoadStandInFonts();
     w->setFont(vcl::MapFont(name.isValid() ? name.toString() : QStringLiteral("MS Sans Serif"),
                             height.isValid() ? height.toInt() : -11));
 }
-
-// While a form's definition loads (installed on the form, and by it on each control as it is
-// added), gives the form and each control its font the moment the definition names it. A
-// control is then measured in its own face, not first in Qt's default one (a face more to load)
-// and again when the whole form's font changes.
-class DefinitionFonts : public QObject {
-public:
-    using QObject::QObject;
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override {
-        if (event->type() == QEvent::ChildAdded && watched == parent()) {
-            QObject *child = static_cast<QChildEvent *>(event)->child();
-            if (child->isWidgetType())
-                child->installEventFilter(this);
-        } else if (event->type() == QEvent::DynamicPropertyChange && watched->isWidgetType()) {
-            // A definition names the face, then the height: the font is applied once both are
-            // known. A control given only one of them gets its font in ApplyFonts.
-            const QByteArray name =
-                static_cast<QDynamicPropertyChangeEvent *>(event)->propertyName();
-            const bool both = watched->property("FontName").isValid() &&
-                              watched->property("FontHeight").isValid();
-            if ((name == "FontName" || name == "FontHeight") && both)
-                ApplyDefinitionFont(static_cast<QWidget *>(watched));
-        }
-        return false;
-    }
-};
 
 // The program's icon (add_window_program): the SVG at :/icons/<id>.svg, and pictures of it
 // rendered at build time by the same engine in :/icons/window, premultiplied RGBA, one square
@@ -191,18 +163,12 @@ QString WrappableAnywhere(const QString &text) {
 TForm::TForm(TComponent *Owner) : QWidget(Owner, Qt::Window) {
     setAutoFillBackground(true);
     setBackgroundRole(QPalette::Button);
-    installEventFilter(new DefinitionFonts(this));
     QAccessible::installFactory(FormAccessible); // once: Qt keeps each factory once
 }
 
 void TForm::Close() { close(); }
 
 void TForm::AfterConstruction() {
-    // The definition is loaded: its fonts are in place, and ApplyFonts only confirms them.
-    const QObjectList objects = children();
-    for (QObject *child : objects)
-        if (dynamic_cast<DefinitionFonts *>(child))
-            delete child;
     ApplyFonts();
     ApplyProgramIcon(this);
     ApplyGeometry();
@@ -256,7 +222,7 @@ QPoint TForm::PositionOnScreen(const QRect &outer, const QRect &available) {
 }
 
 void TForm::ApplyFonts() {
-    vcl::LoadStandInFonts();
+    // The window font first: controls the definition gives no font of their own inherit it.
     ApplyDefinitionFont(this);
     for (QWidget *w : findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
         ApplyDefinitionFont(w);
@@ -329,7 +295,9 @@ void TApplication::Initialize() {
     // from the title; no display name is set, so Qt appends nothing to the forms' captions.
     formatSettings_.DecimalSeparator = LocaleDecimalSeparator();
     qApp->installEventFilter(this);
-    vcl::LoadStandInFonts();
+    const QString missing = vcl::MissingFaceWarning();
+    if (!missing.isEmpty())
+        std::fprintf(stderr, "%s: %s\n", title_.c_str(), qPrintable(missing));
 }
 
 void TApplication::Adopt(TForm *form) {
@@ -337,14 +305,6 @@ void TApplication::Adopt(TForm *form) {
     if (!mainForm_)
         mainForm_ = form;
 }
-
-QFont TApplication::BeginDefinitionFont() {
-    const QFont saved = QApplication::font();
-    QApplication::setFont(vcl::MapFont(QStringLiteral("MS Sans Serif"), -11));
-    return saved;
-}
-
-void TApplication::EndDefinitionFont(const QFont &saved) { QApplication::setFont(saved); }
 
 int TApplication::Run() {
     if (mainForm_) {

@@ -11,7 +11,6 @@
 
 #include "classes.h"
 
-#include <QFont>
 #include <QPointer>
 #include <QWidget>
 
@@ -79,9 +78,7 @@ public:
     // Creates a form from its definition; the first one created is the main form.
     // `reference` is set before the form's OnCreate runs.
     template <class F> void CreateForm(F *&reference) {
-        const QFont saved = BeginDefinitionFont();
         auto *form = new F(nullptr);
-        EndDefinitionFont(saved);
         reference = form;
         Adopt(form);
         form->AfterConstruction();
@@ -122,11 +119,6 @@ protected:
 
 private:
     void Adopt(TForm *form);
-    // While a definition loads, Qt's controls lay out their texts as they are made, in the
-    // application font: the window font stands in for it, so that no face the window never
-    // shows is loaded at start. Menus and the error box keep the desktop's font.
-    static QFont BeginDefinitionFont();
-    static void EndDefinitionFont(const QFont &saved);
 
     std::unique_ptr<QApplication> ownApp_;
     std::vector<QPointer<TForm>> forms_;
