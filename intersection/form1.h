@@ -16,10 +16,15 @@ class TForm1 : public TForm, public Ui::TForm1 {
 public:
     explicit TForm1(TComponent *Owner = nullptr);
 
-public slots: // published handlers, bound by name in form1.ui
+    // Published handlers, bound by name in form1.ui.
     void FormCreate(TObject *Sender);
     void Finish(TObject *Sender);
     void Vypocet(TObject *Sender);
+    static constexpr THandler<TForm1> Published[] = {
+        {"FormCreate", &TForm1::FormCreate},
+        {"Finish", &TForm1::Finish},
+        {"Vypocet", &TForm1::Vypocet},
+    };
 
 private:
     // The text of the i-th value in reading order (see calculation.h).

@@ -16,9 +16,13 @@ class TForm1 : public TForm, public Ui::TForm1 {
 public:
     explicit TForm1(TComponent *Owner = nullptr);
 
-public slots: // published handlers, bound by name in form1.ui
+    // Published handlers, bound by name in form1.ui.
     void Nastaveni(TObject *Sender);
     void Vypocet(TObject *Sender);
+    static constexpr THandler<TForm1> Published[] = {
+        {"Nastaveni", &TForm1::Nastaveni},
+        {"Vypocet", &TForm1::Vypocet},
+    };
 };
 
 extern TForm1 *Form1;

@@ -7,6 +7,33 @@
 
 #include <QTest>
 
+// A form whose definition binds Button1's OnClick and its own OnCreate to the names given.
+class TBoundForm : public TForm {
+    Q_OBJECT
+public:
+    static inline QString onClick, onCreate;
+    QStringList calls;
+
+    explicit TBoundForm(TComponent *Owner) : TForm(Owner) {
+        setObjectName(QStringLiteral("BoundForm"));
+        setProperty("OnCreate", onCreate);
+        Button1 = new TButton(this);
+        Button1->setObjectName(QStringLiteral("Button1"));
+        Button1->setProperty("OnClick", onClick);
+    }
+    void Created(TObject *) { calls << QStringLiteral("Created"); }
+    void Pressed(TObject *Sender) {
+        calls << QStringLiteral("Pressed by ") + Sender->objectName();
+        throw EZeroDivide();
+    }
+    static constexpr THandler<TBoundForm> Published[] = {
+        {"Created", &TBoundForm::Created},
+        {"Pressed", &TBoundForm::Pressed},
+    };
+
+    TButton *Button1;
+};
+
 class TestForms : public QObject {
     Q_OBJECT
 private slots:
@@ -50,6 +77,64 @@ private slots:
         const QString warning = vcl::MissingFaceWarning(QStringLiteral("No Such Face Sans"));
         QVERIFY(warning.contains(QStringLiteral("No Such Face Sans")));
         QVERIFY(warning.contains(QFontInfo(QFont(QStringLiteral("No Such Face Sans"))).family()));
+    }
+
+    // Handlers are found by name in the form class's table; a name it lacks stops the form
+    // from being made, with an error naming the definition, the control and the name.
+    void handlersBindByName_data() {
+        QTest::addColumn<QString>("onCreate");
+        QTest::addColumn<QString>("onClick");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("both known") << "Created" << "Pressed" << "";
+        QTest::newRow("none named") << "" << "" << "";
+        QTest::newRow("unknown OnClick")
+            << "Created" << "Presed"
+            << "The window definition BoundForm binds Button1.OnClick to 'Presed', which "
+               "TBoundForm does not publish";
+        QTest::newRow("unknown OnCreate")
+            << "Create" << "Pressed"
+            << "The window definition BoundForm binds BoundForm.OnCreate to 'Create', which "
+               "TBoundForm does not publish";
+        QTest::newRow("a slot's signature is no handler name")
+            << "Created(TObject*)" << ""
+            << "The window definition BoundForm binds BoundForm.OnCreate to "
+               "'Created(TObject*)', which TBoundForm does not publish";
+    }
+    void handlersBindByName() {
+        QFETCH(QString, onCreate);
+        QFETCH(QString, onClick);
+        QFETCH(QString, error);
+        int argc = 1;
+        char name[] = "/usr/bin/Bound", *argv[] = {name, nullptr};
+        TApplication app(argc, argv);
+        QList<QPair<TObject *, QString>> errors;
+        app.OnException = [&errors](TObject *sender, const Exception &e) {
+            errors.append({sender, QString::fromStdString(e.Message())});
+        };
+        TBoundForm::onCreate = onCreate;
+        TBoundForm::onClick = onClick;
+        TBoundForm *form = nullptr;
+        app.CreateForm(form);
+        if (!error.isEmpty()) {
+            QVERIFY(!form);
+            QCOMPARE(errors.size(), 1);
+            QCOMPARE(errors[0].second, error);
+            QCOMPARE(app.MainForm(), nullptr);
+            QCOMPARE(app.Run(), 1); // nothing to show: the program ends at once
+            return;
+        }
+        QVERIFY(form);
+        QCOMPARE(form->calls, onCreate.isEmpty() ? QStringList() : QStringList{"Created"});
+        form->Button1->click();
+        if (onClick.isEmpty()) {
+            QCOMPARE(errors.size(), 0);
+            return;
+        }
+        // The handler's error reaches the report from the button, and nothing else breaks.
+        QCOMPARE(form->calls.last(), QString("Pressed by Button1"));
+        QCOMPARE(errors.size(), 1);
+        QCOMPARE(errors[0].first, form->Button1);
+        QCOMPARE(errors[0].second, QString("Floating point division by zero"));
     }
 
     void title_data() {

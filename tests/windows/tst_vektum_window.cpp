@@ -14,11 +14,14 @@ class TFailingForm1 : public TForm1 {
 public:
     using TForm1::TForm1;
 
-public slots:
     void Nastaveni(TObject *Sender) {
         TForm1::Nastaveni(Sender);
         throw EOverflow();
     }
+    static constexpr THandler<TFailingForm1> Published[] = {
+        {"Nastaveni", &TFailingForm1::Nastaveni},
+        {"Vypocet", &TFailingForm1::Vypocet},
+    };
 };
 
 namespace {

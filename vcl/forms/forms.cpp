@@ -15,7 +15,6 @@
 #include <QLabel>
 #include <QLocale>
 #include <QMessageBox>
-#include <QMetaMethod>
 #include <QPixmap>
 #include <QResource>
 #include <QScreen>
@@ -168,15 +167,12 @@ TForm::TForm(TComponent *Owner) : QWidget(Owner, Qt::Window) {
 
 void TForm::Close() { close(); }
 
-void TForm::AfterConstruction() {
+void TForm::ApplyDefinition(const Handlers &handlers) {
     ApplyFonts();
     ApplyProgramIcon(this);
     ApplyGeometry();
     StackLabels();
-    BindEvents();
-    const QString onCreate = property("OnCreate").toString();
-    if (!onCreate.isEmpty())
-        Application->Dispatch(this, HandlerIndex(onCreate), this);
+    BindEvents(handlers);
 }
 
 void TForm::ApplyGeometry() {
@@ -235,23 +231,28 @@ void TForm::StackLabels() {
         (*it)->lower();
 }
 
-int TForm::HandlerIndex(const QString &name) const {
-    const QByteArray signature = QMetaObject::normalizedSignature((name + "(TObject*)").toUtf8());
-    const int index = metaObject()->indexOfMethod(signature.constData());
-    if (index < 0)
-        throw Exception("Method '" + name.toStdString() + "' not found");
-    return index;
+const TNotifyEvent &TForm::Handler(const Handlers &handlers, const QString &control,
+                                  const char *event, const QString &name) const {
+    const auto it = handlers.find(name);
+    if (it == handlers.end())
+        throw Exception("The window definition " + objectName().toStdString() + " binds " +
+                        control.toStdString() + "." + event + " to '" + name.toStdString() +
+                        "', which " + metaObject()->className() + " does not publish");
+    return it->second;
 }
 
-void TForm::BindEvents() {
+void TForm::BindEvents(const Handlers &handlers) {
     for (QAbstractButton *button : findChildren<QAbstractButton *>()) {
-        const QString handler = button->property("OnClick").toString();
-        if (handler.isEmpty())
+        const QString name = button->property("OnClick").toString();
+        if (name.isEmpty())
             continue;
-        const int index = HandlerIndex(handler);
+        const TNotifyEvent &handler = Handler(handlers, button->objectName(), "OnClick", name);
         connect(button, &QAbstractButton::clicked, this,
-                [this, index, button] { Application->Dispatch(this, index, button); });
+                [handler, button] { Application->Dispatch(handler, button); });
     }
+    const QString onCreate = property("OnCreate").toString();
+    if (!onCreate.isEmpty())
+        Handler(handlers, objectName(), "OnCreate", onCreate);
 }
 
 void TForm::showEvent(QShowEvent *e) {
@@ -307,28 +308,37 @@ void TApplication::Adopt(TForm *form) {
 }
 
 int TApplication::Run() {
-    if (mainForm_) {
-        // A task bar that shows icon names shows the title, as the caption is the window's own.
-        mainForm_->setWindowIconText(QString::fromStdString(title_));
-        mainForm_->show();
-    }
+    if (!mainForm_)
+        return 1;
+    // A task bar that shows icon names shows the title, as the caption is the window's own.
+    mainForm_->setWindowIconText(QString::fromStdString(title_));
+    mainForm_->show();
     return QCoreApplication::exec();
 }
 
 void TApplication::Terminate() { QCoreApplication::quit(); }
 
-void TApplication::Dispatch(QObject *target, int method, TObject *sender) noexcept {
+bool TApplication::ApplyDefinition(TForm *form, const TForm::Handlers &handlers) noexcept {
     try {
-        // Straight into the moc-generated caller of our own class, so that an error travels
-        // through no Qt frame on its way back here.
-        const QMetaObject *mo = target->metaObject();
-        while (mo && method < mo->methodOffset())
-            mo = mo->superClass();
-        if (!mo)
-            throw Exception("Handler not found");
-        void *args[] = {nullptr, &sender};
-        mo->d.static_metacall(target, QMetaObject::InvokeMetaMethod, method - mo->methodOffset(),
-                              args);
+        form->ApplyDefinition(handlers);
+        return true;
+    } catch (const Exception &e) {
+        HandleException(form, e);
+    } catch (const std::exception &e) {
+        HandleException(form, Exception(e.what()));
+    }
+    return false;
+}
+
+void TApplication::RunOnCreate(TForm *form, const TForm::Handlers &handlers) noexcept {
+    const QString onCreate = form->property("OnCreate").toString();
+    if (const auto it = handlers.find(onCreate); !onCreate.isEmpty() && it != handlers.end())
+        Dispatch(it->second, form);
+}
+
+void TApplication::Dispatch(const TNotifyEvent &handler, TObject *sender) noexcept {
+    try {
+        handler(sender);
     } catch (const Exception &e) {
         HandleException(sender, e);
     } catch (const std::exception &e) {

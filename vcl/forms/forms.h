@@ -5,28 +5,44 @@
 //
 // A form class loads its definition (a Designer .ui file) in its constructor; the application's
 // CreateForm then finishes it: applies the definition's outer geometry and fonts, puts labels
-// beneath the other controls, binds events to handlers by name and runs OnCreate. Every handler
-// runs through TApplication::Dispatch, the one place that catches errors and hands them to the
-// error report, so no exception ever reaches Qt's event loop.
+// beneath the other controls, binds events to handlers by name and runs OnCreate.
+//
+// Handlers are bound by name through a table the form class keeps, `Published`: each entry a
+// name and a pointer to the member function it stands for, so the compiler checks every one.
+// A name in the definition that the table lacks stops CreateForm with an error naming the
+// definition, the control and the name. Each bound handler runs through TApplication::Dispatch,
+// which calls it directly and catches every error it raises, so no exception ever unwinds
+// through a Qt frame.
 
 #include "classes.h"
 
 #include <QPointer>
 #include <QWidget>
 
+#include <array>
 #include <cstddef>
 #include <functional>
+#include <map>
 #include <memory>
 #include <vector>
 
 class QApplication;
 class TForm;
 
+// An event handler, bound to the form it belongs to.
+using TNotifyEvent = std::function<void(TObject *Sender)>;
+
+// One entry of a form class's `Published` table: a handler's name in the definition and the
+// member function it calls.
+template <class F> struct THandler {
+    const char *Name;
+    void (F::*Method)(TObject *Sender);
+};
+
 // A form: a sizeable top-level window on the button-face colour.
 // Definition properties on the form: Left, Top, Width, Height (outer, in pixels), Caption,
 // FontName/FontHeight (the window font), OnCreate (a handler's name).
 // On any control: FontName/FontHeight/FontCharset, and OnClick on buttons.
-// Handlers are slots taking (TObject *Sender).
 class TForm : public QWidget {
     Q_OBJECT
     Q_PROPERTY(QString Caption READ caption WRITE setCaption)
@@ -51,15 +67,22 @@ public:
     // where it is larger than the area, with its top left corner (caption, system menu) on it.
     static QPoint PositionOnScreen(const QRect &outer, const QRect &available);
 
+    // A form class lists its handlers here (see the top of this header); a form with none
+    // keeps this empty one.
+    static constexpr std::array<THandler<TForm>, 0> Published{};
+
 private:
     friend class TApplication;
-    // Applies what the definition says beyond Qt's own properties, then runs OnCreate.
-    void AfterConstruction();
+    using Handlers = std::map<QString, TNotifyEvent>;
+    // Applies what the definition says beyond Qt's own properties and binds its events;
+    // throws when the definition names a handler that `handlers` lacks.
+    void ApplyDefinition(const Handlers &handlers);
     void ApplyGeometry();
     void ApplyFonts();
     void StackLabels();
-    void BindEvents();
-    int HandlerIndex(const QString &name) const;
+    void BindEvents(const Handlers &handlers);
+    const TNotifyEvent &Handler(const Handlers &handlers, const QString &control,
+                                const char *event, const QString &name) const;
 
 protected:
     void showEvent(QShowEvent *e) override;
@@ -76,15 +99,25 @@ public:
     void Initialize();
 
     // Creates a form from its definition; the first one created is the main form.
-    // `reference` is set before the form's OnCreate runs.
+    // `reference` is set before the form's OnCreate runs. A definition that names a handler
+    // F::Published lacks is reported as an error; the form is then not made and `reference`
+    // is null.
     template <class F> void CreateForm(F *&reference) {
-        auto *form = new F(nullptr);
-        reference = form;
-        Adopt(form);
-        form->AfterConstruction();
+        reference = nullptr;
+        auto form = std::make_unique<F>(nullptr);
+        TForm::Handlers handlers;
+        for (const auto &h : F::Published)
+            handlers.emplace(QString::fromLatin1(h.Name),
+                             [f = form.get(), m = h.Method](TObject *sender) { (f->*m)(sender); });
+        if (!ApplyDefinition(form.get(), handlers))
+            return;
+        reference = form.release();
+        Adopt(reference);
+        RunOnCreate(reference, handlers);
     }
 
-    // Shows the main form and runs the message loop until it ends.
+    // Shows the main form and runs the message loop until it ends; without a main form (its
+    // definition was rejected) returns 1 at once.
     int Run();
     void Terminate();
 
@@ -96,8 +129,8 @@ public:
     // (tests use it to see errors); by default the report's message box is shown.
     std::function<void(TObject *Sender, const Exception &E)> OnException;
 
-    // Runs the handler with index `method` of `target` for `sender`; never throws.
-    void Dispatch(QObject *target, int method, TObject *sender) noexcept;
+    // Runs `handler` for `sender`; every error it raises goes to the report. Never throws.
+    void Dispatch(const TNotifyEvent &handler, TObject *sender) noexcept;
     void HandleException(TObject *sender, const Exception &e) noexcept;
     // The standard error report: a modal error box, titled Title(), with one OK button.
     void ShowException(const Exception &e);
@@ -118,7 +151,9 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    bool ApplyDefinition(TForm *form, const TForm::Handlers &handlers) noexcept;
     void Adopt(TForm *form);
+    void RunOnCreate(TForm *form, const TForm::Handlers &handlers) noexcept;
 
     std::unique_ptr<QApplication> ownApp_;
     std::vector<QPointer<TForm>> forms_;
