@@ -78,9 +78,9 @@ set(CPACK_DEBIAN_PACKAGE_SECTION "math")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Loaded at run time, so dpkg-shlibdeps cannot see them. The X11 platform plugin is part of
 # libqt6gui6; the windows are laid out for Liberation Sans. Without the rest they still work:
-# on X11 under Wayland, with the icon's pictures, and with Qt's own texts in English.
+# on X11 under Wayland, and with Qt's own texts in English.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation2 | fonts-liberation")
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland, libqt6svg6, qt6-translations-l10n")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland, qt6-translations-l10n")
 # The same date for the package's file times and archive members.
 set(CPACK_VECTOR_GEOMETRY_DATE "${PACKAGE_DATE}")
 set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_LIST_DIR}/PackageDate.cmake)

@@ -2,20 +2,14 @@
 # add_window_program(<Program> WINDOW <library> CORE <library> ID <id> APP_ID <app id>
 #                    SOURCES <src>...)
 # A program of one window: the window library (its definition, class and generated ui header;
-# the icon data/<id>.svg compiled in, with pictures of it rendered at build time), the thin
-# executable <Program> from main.cpp, and the install rules for the program, its icon, and
-# under its reverse-DNS <app id> (also its Wayland app id) its launcher entry
+# the icon's pictures data/icons/<N>x<N>/<id>.png compiled in), the thin executable <Program>
+# from main.cpp, and the install rules for the program, its icon (the SVG and each picture),
+# and under its reverse-DNS <app id> (also its Wayland app id) its launcher entry
 # data/<app id>.desktop and its AppStream data data/<app id>.metainfo.xml; its manual page
 # data/<Program>.1.
 
-# The sizes Qt's X11 back end hands the window system at start (16, 32, 64 and 128 px), at
-# device pixel ratios 1 and 2; at other scales the SVG is drawn at start as before.
-set(WINDOW_ICON_PICTURE_SIZES 16 32 64 128 256) # the largest last
-
-# Renders an icon through Qt's own SVG icon engine; runs at build time on the offscreen platform.
-add_executable(rasterise_icon ${CMAKE_CURRENT_LIST_DIR}/rasterise_icon.cpp)
-target_link_libraries(rasterise_icon PRIVATE Qt6::Gui)
-project_warnings(rasterise_icon)
+# The sizes scripts/icons draws from each SVG.
+set(ICON_SIZES 16 22 24 32 48 64 128 256)
 
 function(add_window_program program)
     cmake_parse_arguments(P "" "WINDOW;CORE;ID;APP_ID" "SOURCES" ${ARGN})
@@ -28,30 +22,11 @@ function(add_window_program program)
     target_link_libraries(${P_WINDOW} PUBLIC ${P_CORE} vcl_forms)
     project_warnings(${P_WINDOW})
     # Qt's resource setup also reaches programs that link the static library.
-    qt_add_resources(${P_WINDOW} ${P_ID}_icon PREFIX /icons BASE ${data} FILES ${data}/${P_ID}.svg)
-
-    # The same icon as pictures, which the form hands the window system (vcl/forms/forms.cpp).
-    set(pictures_dir ${CMAKE_CURRENT_BINARY_DIR}/${P_ID}_icon_pictures)
     set(pictures "")
-    foreach(size IN LISTS WINDOW_ICON_PICTURE_SIZES)
-        list(APPEND pictures ${pictures_dir}/${size}.rgba)
+    foreach(size IN LISTS ICON_SIZES)
+        list(APPEND pictures ${data}/icons/${size}x${size}/${P_ID}.png)
     endforeach()
-    # A sanitizer build's leak check would fail the build on what Qt keeps until exit.
-    add_custom_command(OUTPUT ${pictures}
-        COMMAND ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_leaks=0 $<TARGET_FILE:rasterise_icon>
-            ${data}/${P_ID}.svg ${pictures_dir} ${WINDOW_ICON_PICTURE_SIZES}
-        DEPENDS rasterise_icon ${data}/${P_ID}.svg
-        COMMENT "Rendering the ${program} icon for the window system"
-        VERBATIM)
-    # The sizes taken at start stay uncompressed: inflating them was a fifth of what the program
-    # does beyond a bare window, and they touch 87 KiB. The largest, for high-DPI screens only,
-    # is kept small with zlib, whose inflate is in memory anyway (zstd's decoder would add
-    # 0.2 MiB).
-    list(POP_BACK pictures largest)
-    qt_add_resources(${P_WINDOW} ${P_ID}_icon_pictures PREFIX /icons/window BASE ${pictures_dir}
-        FILES ${pictures} OPTIONS --no-compress)
-    qt_add_resources(${P_WINDOW} ${P_ID}_icon_largest PREFIX /icons/window BASE ${pictures_dir}
-        FILES ${largest} OPTIONS --compress-algo zlib)
+    qt_add_resources(${P_WINDOW} ${P_ID}_icon PREFIX /icons BASE ${data}/icons FILES ${pictures})
 
     add_executable(${program} main.cpp)
     target_link_libraries(${program} PRIVATE ${P_WINDOW})
@@ -63,4 +38,8 @@ function(add_window_program program)
     install(FILES ${data}/${P_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
     package_program(${program} ${data}/${program}.1)
     install(FILES ${data}/${P_ID}.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+    foreach(size IN LISTS ICON_SIZES)
+        install(FILES ${data}/icons/${size}x${size}/${P_ID}.png
+            DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)
+    endforeach()
 endfunction()

@@ -14,9 +14,6 @@ function(require_file description package)
         "${package} (apt-get install ${package}), or run scripts/setup.")
 endfunction()
 
-# The build draws the programs' icons with Qt's SVG icon engine.
-set(qt_plugins ${QT6_INSTALL_PREFIX}/${QT6_INSTALL_PLUGINS})
-require_file("Qt's SVG icon engine" libqt6svg6 PATHS ${qt_plugins}/iconengines/libqsvgicon.so)
 # The windows are laid out for Liberation Sans; their tests measure it.
 require_file("The Liberation Sans face" fonts-liberation2
     PATHS /usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf

@@ -2,7 +2,7 @@
 // One window at the device pixel ratio this process was started with (QT_SCALE_FACTOR), built
 // once for each program: every control keeps the logical geometry of the window definition,
 // the window is drawn at device resolution, the line texts' gaps still fall under the controls
-// stacked on them, and the window icon is drawn from its vector picture.
+// stacked on them, and the window icon has a sharp picture for each size.
 
 #include "form1.h"
 
@@ -252,13 +252,15 @@ private slots:
             QSKIP("no static text lies under a control in this window");
     }
 
-    // The icon comes from the SVG picture, so it is as sharp as the window at any ratio.
-    void windowIconIsDrawnFromItsVectorPicture() {
+    // The icon has a picture at least as large as each size the window system takes at this
+    // ratio, up to its largest (256 px), so none is scaled up.
+    void windowIconHasEverySize() {
         const QIcon icon = Form1->windowIcon();
         QVERIFY(!icon.isNull());
-        for (int size : {16, 32, 256}) {
+        for (int size : {16, 32, 64, 128, 256}) {
             const QPixmap pixmap = icon.pixmap(QSize(size, size), ratio_);
-            QCOMPARE(pixmap.size(), (QSizeF(size, size) * ratio_).toSize());
+            const QSize device = (QSizeF(size, size) * ratio_).toSize();
+            QCOMPARE(pixmap.size(), device.boundedTo(QSize(256, 256)));
             const QImage image = pixmap.toImage();
             int opaque = 0;
             for (int y = 0; y < image.height(); ++y)

@@ -46,6 +46,9 @@ expected=(
     share/metainfo/$id.sferon.metainfo.xml
     share/metainfo/$id.vektum.metainfo.xml
 )
+for n in 16 22 24 32 48 64 128 256; do
+    expected+=(share/icons/hicolor/${n}x$n/apps/sferon.png share/icons/hicolor/${n}x$n/apps/vektum.png)
+done
 
 case "$mode" in
 tree)
@@ -88,7 +91,7 @@ deb)
     done
     # The X11 plugin is in libqt6gui6; qt6-qpa-plugins holds only VNC and touch screens.
     has "$depends" qt6-qpa-plugins && fail "depends on qt6-qpa-plugins" || pass "no qt6-qpa-plugins"
-    for dep in qt6-wayland libqt6svg6 qt6-translations-l10n; do
+    for dep in qt6-wayland qt6-translations-l10n; do
         has "$recommends" "$dep" && pass "recommends $dep" || fail "recommends $dep"
     done
     lintian --allow-root -EvIL +pedantic "$deb" >"$work/lintian.log" 2>&1 || true
@@ -181,6 +184,11 @@ for entry in sferon:Sferon:intersection vektum:Vektum:vectorsum; do
     [[ -f $icon ]] && grep -q '<svg' "$icon" && pass "$name Icon names an installed SVG" ||
         fail "$name Icon '$(key "$file" Icon)' not installed"
     cmp -s "$icon" "$source/data/$name.svg" && pass "$name icon is the window's" || fail "$name icon differs"
+    # The same pictures as the window's own icon, one per size.
+    for n in 16 22 24 32 48 64 128 256; do
+        cmp -s "$prefix/share/icons/hicolor/${n}x$n/apps/$name.png" "$source/data/icons/${n}x$n/$name.png" ||
+            fail "$name ${n}x$n icon differs from the window's"
+    done
 done
 
 # The installed programs start and keep running until closed (offscreen: no display needed):

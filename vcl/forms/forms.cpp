@@ -10,13 +10,10 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QFileInfo>
-#include <QIconEngine>
-#include <QImage>
+#include <QIcon>
 #include <QLabel>
 #include <QLocale>
 #include <QMessageBox>
-#include <QPixmap>
-#include <QResource>
 #include <QScreen>
 #include <QTextBoundaryFinder>
 #include <QTextEdit>
@@ -41,77 +38,18 @@ void ApplyDefinitionFont(QWidget *w) {
                             height.isValid() ? height.toInt() : -11));
 }
 
-// The program's icon (add_window_program): the SVG at :/icons/<id>.svg, and pictures of it
-// rendered at build time by the same engine in :/icons/window, premultiplied RGBA, one square
-// per size, named by its side in pixels.
-const QString kIcons = QStringLiteral(":/icons");
-const QString kIconPictures = QStringLiteral(":/icons/window");
-
-// Serves the sizes the window system takes when the window is created from the pictures, and
-// draws any other size, mode or state from the SVG, loaded only then: loading Qt's SVG engine
-// and drawing four sizes took a twentieth of the start.
-class ProgramIconEngine : public QIconEngine {
-public:
-    ProgramIconEngine(QString svg, const QStringList &pictures) : svg_(std::move(svg)) {
-        for (const QString &file : pictures) {
-            bool ok = false;
-            const int side = QFileInfo(file).baseName().toInt(&ok);
-            if (ok && side > 0)
-                pictures_[side] = kIconPictures + QLatin1Char('/') + file;
-        }
-    }
-
-    QPixmap pixmap(const QSize &size, QIcon::Mode mode, QIcon::State state) override {
-        if (mode == QIcon::Normal && state == QIcon::Off && size.width() == size.height()) {
-            const auto it = pictures_.find(size.width());
-            if (it != pictures_.end()) {
-                // Read each time: the window system asks for each size once.
-                const QByteArray bytes = QResource(it->second).uncompressedData();
-                const int side = it->first;
-                if (bytes.size() == qsizetype(side) * side * 4)
-                    return QPixmap::fromImage(
-                        QImage(reinterpret_cast<const uchar *>(bytes.constData()), side, side,
-                               QImage::Format_RGBA8888_Premultiplied)
-                            .convertToFormat(QImage::Format_ARGB32_Premultiplied));
-            }
-        }
-        return Vector().pixmap(size, 1.0, mode, state);
-    }
-    void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode,
-               QIcon::State state) override {
-        Vector().paint(painter, rect, Qt::AlignCenter, mode, state);
-    }
-    // Scalable, and square like every picture of it.
-    QSize actualSize(const QSize &size, QIcon::Mode, QIcon::State) override {
-        const int side = std::min(size.width(), size.height());
-        return {side, side};
-    }
-    // None, as for an SVG: the window system then asks for its own standard sizes.
-    QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override { return {}; }
-    bool isNull() override { return svg_.isEmpty(); }
-    QString key() const override { return QStringLiteral("ProgramIconEngine"); }
-    QIconEngine *clone() const override { return new ProgramIconEngine(*this); }
-
-private:
-    const QIcon &Vector() {
-        if (vector_.isNull())
-            vector_ = QIcon(svg_);
-        return vector_;
-    }
-
-    QString svg_;
-    QIcon vector_;
-    std::map<int, QString> pictures_; // side in pixels -> resource
-};
-
-// A program's window carries the program's icon, as the task bar shows it.
+// A program's window carries the program's icon, as the task bar shows it: the pictures
+// compiled in as :/icons/<N>x<N>/<id>.png (add_window_program), one per size.
 void ApplyProgramIcon(QWidget *form) {
-    const QStringList svg = QDir(kIcons).entryList({QStringLiteral("*.svg")}, QDir::Files);
-    if (svg.size() != 1)
-        return;
-    const QStringList pictures = QDir(kIconPictures).entryList(QDir::Files);
-    form->setWindowIcon(
-        QIcon(new ProgramIconEngine(kIcons + QLatin1Char('/') + svg.first(), pictures)));
+    QIcon icon;
+    const QDir icons(QStringLiteral(":/icons"));
+    for (const QString &size : icons.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        const int side = size.section(QLatin1Char('x'), 0, 0).toInt();
+        for (const QString &file : QDir(icons.filePath(size)).entryList({"*.png"}, QDir::Files))
+            icon.addFile(icons.filePath(size + QLatin1Char('/') + file), QSize(side, side));
+    }
+    if (!icon.isNull())
+        form->setWindowIcon(icon);
 }
 
 // A top-level form reaches assistive technology as a window, which AT-SPI calls a frame; Qt
