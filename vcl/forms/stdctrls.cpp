@@ -12,7 +12,6 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
-#include <QStyle>
 #include <QVariant>
 
 #include <limits>
@@ -25,6 +24,9 @@ TCustomLabel::TCustomLabel(QWidget *parent) : QLabel(parent) {
 
 void TCustomLabel::setCaption(const QString &caption) {
     caption_ = caption;
+    // A selection belongs to the text it was made in.
+    if (hasSelectedText())
+        setSelection(0, 0);
     refresh();
 }
 
@@ -38,7 +40,7 @@ bool TCustomLabel::event(QEvent *e) {
         refresh();
     const bool handled = QLabel::event(e);
     if (e->type() == QEvent::Polish && autoSize_)
-        resize(autoSizeHint());
+        resize(sizeHint());
     return handled;
 }
 
@@ -70,6 +72,9 @@ void TCustomLabel::contextMenuEvent(QContextMenuEvent *e) {
     menu->popup(e->globalPos());
 }
 
+// Qt lays a selectable label's text out through a text document, which costs several plain
+// layouts on each new caption and each paint (docs/performance.md): the label takes it only
+// when the mouse comes, and drops it with the next caption.
 void TCustomLabel::mousePressEvent(QMouseEvent *e) {
     if (selectable_) {
         setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -84,34 +89,13 @@ void TCustomLabel::refresh() {
     if (textInteractionFlags() & Qt::TextSelectableByMouse)
         selectable_ = true;
     if (selectable_)
-        setTextInteractionFlags(Qt::NoTextInteraction); // until the mouse comes
+        setTextInteractionFlags(Qt::NoTextInteraction);
     const bool symbol = property("FontCharset").toString() == QLatin1String("SYMBOL_CHARSET");
     setText(symbol ? vcl::SymbolToUnicode(caption_) : caption_);
     // Sized once polished (before it is first shown or measured), not for each of the
     // definition's font, height and caption in turn: each sizing lays the text out three times.
     if (autoSize_ && testAttribute(Qt::WA_WState_Polished))
-        resize(autoSizeHint());
-}
-
-// QLabel's size hint lays the text out three times, for its minimum size hints as well; the
-// size alone needs one layout. This is Qt's computation of it for a non-empty plain text without
-// frame, indent, wrapping or picture; anything else gets Qt's own.
-QSize TCustomLabel::autoSizeHint() const {
-    const QString shown = text();
-    if (shown.isEmpty() || textFormat() != Qt::PlainText || wordWrap() || frameWidth() > 0 ||
-        indent() > 0 || !pixmap().isNull() || minimumWidth() > 0)
-        return sizeHint();
-    const Qt::LayoutDirection direction =
-        shown.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight;
-    const int flags = int(QStyle::visualAlignment(direction, alignment())) &
-                      ~(Qt::AlignVCenter | Qt::AlignHCenter);
-    const QMargins m = contentsMargins();
-    const int extra = 2 * margin();
-    const QRect box = fontMetrics().boundingRect(0, 0, 2000 - extra - m.left() - m.right(), 2000,
-                                                 flags, shown);
-    return QSize(box.width() + extra + m.left() + m.right(),
-                 box.height() + extra + m.top() + m.bottom())
-        .expandedTo(minimumSize());
+        resize(sizeHint());
 }
 
 TEdit::TEdit(QWidget *parent) : QLineEdit(parent) {

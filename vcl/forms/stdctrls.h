@@ -12,9 +12,8 @@
 // give a control the Symbol character set (dynamic property FontCharset = "SYMBOL_CHARSET");
 // its caption is then shown through that encoding. A definition that makes the text
 // selectable by mouse (textInteractionFlags) also gets a Copy / Select All menu, so the text
-// can be copied without the label ever taking the keyboard focus. Such a label keeps Qt's text
-// document only from a mouse press until its next caption: the document draws the same pixels
-// but costs five plain layouts on each new caption and each paint.
+// can be copied without the label ever taking the keyboard focus; a new caption clears the
+// selection.
 class TCustomLabel : public QLabel {
     Q_OBJECT
     Q_PROPERTY(QString Caption READ caption WRITE setCaption)
@@ -38,7 +37,6 @@ protected:
 
 private:
     void refresh();
-    QSize autoSizeHint() const;
 
     QString caption_;
     bool autoSize_ = true;
