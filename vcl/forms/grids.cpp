@@ -99,9 +99,6 @@ TStringGrid::TStringGrid(QWidget *parent) : QTableWidget(parent) {
     setCornerButtonEnabled(false);
     setItemDelegate(new CellDelegate(this));
     setItemPrototype(new GridCell);
-    options_ = {QStringLiteral("goFixedVertLine"), QStringLiteral("goFixedHorzLine"),
-                QStringLiteral("goVertLine"), QStringLiteral("goHorzLine"),
-                QStringLiteral("goRangeSelect")};
     QTableWidget::setColumnCount(5);
     QTableWidget::setRowCount(5);
     rebuild();
@@ -131,15 +128,12 @@ void TStringGrid::setDefaultRowHeight(int h) {
     rowHeight_ = h;
     rebuild();
 }
-void TStringGrid::setScrollBars(const QString &s) {
+void TStringGrid::setScrollBars(TScrollStyle s) {
     scrollBars_ = s;
     rebuild();
 }
-QString TStringGrid::options() const { return options_.join(QLatin1Char('|')); }
-void TStringGrid::setOptions(const QString &s) {
-    options_.clear();
-    for (const QString &part : s.split(QLatin1Char('|'), Qt::SkipEmptyParts))
-        options_ << part.trimmed();
+void TStringGrid::setOptions(TGridOptions o) {
+    options_ = o;
     rebuild();
 }
 
@@ -191,26 +185,26 @@ bool TStringGrid::event(QEvent *e) {
 
 void TStringGrid::build() {
     stale_ = false;
-    const bool vert = hasOption(QStringLiteral("goVertLine"));
-    const bool horz = hasOption(QStringLiteral("goHorzLine"));
+    const bool vert = options_.testFlag(goVertLine);
+    const bool horz = options_.testFlag(goHorzLine);
     setShowGrid(vert || horz);
     const int line = (vert || horz) ? 1 : 0;
     horizontalHeader()->setDefaultSectionSize(colWidth_ + line);
     verticalHeader()->setDefaultSectionSize(rowHeight_ + line);
 
-    const bool h = scrollBars_ == QLatin1String("ssBoth") || scrollBars_ == QLatin1String("ssHorizontal");
-    const bool v = scrollBars_ == QLatin1String("ssBoth") || scrollBars_ == QLatin1String("ssVertical");
+    const bool h = scrollBars_ == ssBoth || scrollBars_ == ssHorizontal;
+    const bool v = scrollBars_ == ssBoth || scrollBars_ == ssVertical;
     setHorizontalScrollBarPolicy(h ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(v ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
 
-    setSelectionMode(hasOption(QStringLiteral("goRangeSelect"))
+    setSelectionMode(options_.testFlag(goRangeSelect)
                          ? QAbstractItemView::ContiguousSelection
                          : QAbstractItemView::SingleSelection);
-    const bool editing = hasOption(QStringLiteral("goEditing"));
+    const bool editing = options_.testFlag(goEditing);
     setEditTriggers(editing ? QAbstractItemView::AnyKeyPressed | QAbstractItemView::EditKeyPressed |
                                   QAbstractItemView::DoubleClicked
                             : QAbstractItemView::NoEditTriggers);
-    setTabKeyNavigation(hasOption(QStringLiteral("goTabs")));
+    setTabKeyNavigation(options_.testFlag(goTabs));
 
     for (int r = 0; r < QTableWidget::rowCount(); ++r) {
         for (int c = 0; c < columnCount(); ++c) {

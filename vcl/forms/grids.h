@@ -6,8 +6,8 @@
 #include <QTableWidget>
 
 // A grid of text cells, addressed as Cells[column][row].
-// Options is a '|'-separated list of: goFixedVertLine goFixedHorzLine goVertLine goHorzLine
-// goRangeSelect goEditing goTabs. ScrollBars: ssNone, ssHorizontal, ssVertical, ssBoth.
+// Options and ScrollBars are typed: a definition names them as <set> and <enum> values, which
+// uic writes out as C++ names, so a misspelt one does not compile.
 // Column widths and row heights are those of the cells, each grid line adding one pixel.
 // The (hidden) header items of a definition label rows and columns for assistive technology:
 // a cell's accessible name is its text, its description the labels of its row and column.
@@ -19,9 +19,23 @@ class TStringGrid : public QTableWidget {
     Q_PROPERTY(int FixedRows READ fixedRows WRITE setFixedRows)
     Q_PROPERTY(int DefaultColWidth READ defaultColWidth WRITE setDefaultColWidth)
     Q_PROPERTY(int DefaultRowHeight READ defaultRowHeight WRITE setDefaultRowHeight)
-    Q_PROPERTY(QString ScrollBars READ scrollBars WRITE setScrollBars)
-    Q_PROPERTY(QString Options READ options WRITE setOptions)
+    Q_PROPERTY(TScrollStyle ScrollBars READ scrollBars WRITE setScrollBars)
+    Q_PROPERTY(TGridOptions Options READ options WRITE setOptions)
 public:
+    enum TGridOption {
+        goFixedVertLine = 0x01,
+        goFixedHorzLine = 0x02,
+        goVertLine = 0x04,
+        goHorzLine = 0x08,
+        goRangeSelect = 0x10,
+        goEditing = 0x20,
+        goTabs = 0x40, // Tab moves between cells instead of leaving the grid
+    };
+    Q_DECLARE_FLAGS(TGridOptions, TGridOption)
+    Q_FLAG(TGridOptions)
+    enum TScrollStyle { ssNone, ssHorizontal, ssVertical, ssBoth };
+    Q_ENUM(TScrollStyle)
+
     explicit TStringGrid(QWidget *parent = nullptr);
 
     int colCount() const { return columnCount(); }
@@ -36,11 +50,10 @@ public:
     void setDefaultColWidth(int w);
     int defaultRowHeight() const { return rowHeight_; }
     void setDefaultRowHeight(int h);
-    QString scrollBars() const { return scrollBars_; }
-    void setScrollBars(const QString &s);
-    QString options() const;
-    void setOptions(const QString &s);
-    bool hasOption(const QString &name) const { return options_.contains(name); }
+    TScrollStyle scrollBars() const { return scrollBars_; }
+    void setScrollBars(TScrollStyle s);
+    TGridOptions options() const { return options_; }
+    void setOptions(TGridOptions o);
 
     // The cell's text; while the cell is being edited, the text typed so far.
     QString cellText(int col, int row) const;
@@ -100,7 +113,12 @@ private:
     int fixedRows_ = 1;
     int colWidth_ = 64;
     int rowHeight_ = 24;
-    QString scrollBars_ = QStringLiteral("ssBoth");
-    QStringList options_;
+    TScrollStyle scrollBars_ = ssBoth;
+    TGridOptions options_{goFixedVertLine | goFixedHorzLine | goVertLine | goHorzLine |
+                          goRangeSelect};
     bool stale_ = false;
 };
+
+Q_DECLARE_OPERATORS_FOR_FLAGS(TStringGrid::TGridOptions)
+// uic writes a <set> without its class, as the class library spells it: goVertLine|goEditing.
+using enum TStringGrid::TGridOption;
