@@ -71,23 +71,21 @@ void ClickRejected(benchmark::State &state) {
 // As the button's signal runs it: through the dispatch point that catches every error.
 void Dispatch(benchmark::State &state) {
     Defaults();
-    const TNotifyEvent vypocet = [](TObject *sender) { Form1->Vypocet(sender); };
     std::size_t n = 0;
     for (auto _ : state) {
         NextEdit(state, n, false);
-        Application->Dispatch(vypocet, Form1->Button1);
+        emit Form1->Button1->clicked();
     }
     CheckResult(state);
 }
 
 void DispatchRejected(benchmark::State &state) {
     Defaults();
-    const TNotifyEvent vypocet = [](TObject *sender) { Form1->Vypocet(sender); };
     Form1->EditS1->Text = "abc";
     benchmark::IterationCount reported = 0;
     Application->OnException = [&reported](TObject *, const Exception &) { ++reported; };
     for (auto _ : state)
-        Application->Dispatch(vypocet, Form1->Button1);
+        emit Form1->Button1->clicked();
     if (reported != state.iterations())
         state.SkipWithError("the error did not reach the report");
     Defaults();

@@ -193,17 +193,10 @@ void TForm::BindEvents(const Handlers &handlers) {
         Handler(handlers, objectName(), "OnCreate", onCreate);
 }
 
-void TForm::showEvent(QShowEvent *e) {
-    QWidget::showEvent(e);
-    if (focusWidget())
-        return;
-    // The first tab stop takes the keyboard focus.
-    for (QWidget *w = nextInFocusChain(); w && w != this; w = w->nextInFocusChain()) {
-        if ((w->focusPolicy() & Qt::TabFocus) && w->isVisibleTo(this) && w->isEnabled()) {
-            w->setFocus(Qt::TabFocusReason);
-            break;
-        }
-    }
+void TForm::changeEvent(QEvent *e) {
+    QWidget::changeEvent(e);
+    if (e->type() == QEvent::LocaleChange && Application)
+        Application->ReadRegionalSettings();
 }
 
 void TForm::closeEvent(QCloseEvent *e) {
@@ -232,8 +225,7 @@ TApplication::~TApplication() {
 void TApplication::Initialize() {
     // The names the desktop knows a program by are fixed at its start (program.h), not taken
     // from the title; no display name is set, so Qt appends nothing to the forms' captions.
-    formatSettings_.DecimalSeparator = LocaleDecimalSeparator();
-    qApp->installEventFilter(this);
+    ReadRegionalSettings();
     const QString missing = vcl::MissingFaceWarning();
     if (!missing.isEmpty())
         std::fprintf(stderr, "%s: %s\n", title_.c_str(), qPrintable(missing));
@@ -378,8 +370,6 @@ char32_t TApplication::LocaleDecimalSeparator() {
     return point.toUcs4().value(0, U'.');
 }
 
-bool TApplication::eventFilter(QObject *watched, QEvent *event) {
-    if (watched == qApp && event->type() == QEvent::LocaleChange)
-        formatSettings_.DecimalSeparator = LocaleDecimalSeparator();
-    return QObject::eventFilter(watched, event);
+void TApplication::ReadRegionalSettings() {
+    formatSettings_.DecimalSeparator = LocaleDecimalSeparator();
 }

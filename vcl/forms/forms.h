@@ -85,7 +85,8 @@ private:
                                 const char *event, const QString &name) const;
 
 protected:
-    void showEvent(QShowEvent *e) override;
+    // The system's change of regional settings reaches every window (QApplication::event).
+    void changeEvent(QEvent *e) override;
     void closeEvent(QCloseEvent *e) override;
 };
 
@@ -122,18 +123,12 @@ public:
     void Terminate();
 
     TForm *MainForm() const { return mainForm_; }
-    const String &Title() const { return title_; }
+    // The user's regional settings, read at start and again when the system reports a change.
     const TFormatSettings &FormatSettings() const { return formatSettings_; }
 
     // Called with every error a handler raises. When set, replaces the standard report
     // (tests use it to see errors); by default the report's message box is shown.
     std::function<void(TObject *Sender, const Exception &E)> OnException;
-
-    // Runs `handler` for `sender`; every error it raises goes to the report. Never throws.
-    void Dispatch(const TNotifyEvent &handler, TObject *sender) noexcept;
-    void HandleException(TObject *sender, const Exception &e) noexcept;
-    // The standard error report: a modal error box, titled Title(), with one OK button.
-    void ShowException(const Exception &e);
 
     // "dir/Name.ext" -> "Name": folder dropped, cut at the first '.', lower case after the
     // first character.
@@ -147,10 +142,16 @@ public:
     // The decimal separator of the user's locale: LC_ALL, else LC_NUMERIC, else LANG.
     static char32_t LocaleDecimalSeparator();
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
+    friend class TForm;
+    // Runs `handler` for `sender`; every error it raises goes to HandleException. Never throws.
+    void Dispatch(const TNotifyEvent &handler, TObject *sender) noexcept;
+    // To OnException when set, else to ShowException.
+    void HandleException(TObject *sender, const Exception &e) noexcept;
+    // The standard error report: a modal error box, titled after the program, with one OK
+    // button.
+    void ShowException(const Exception &e);
+    void ReadRegionalSettings();
     bool ApplyDefinition(TForm *form, const TForm::Handlers &handlers) noexcept;
     void Adopt(TForm *form);
     void RunOnCreate(TForm *form, const TForm::Handlers &handlers) noexcept;
