@@ -15,7 +15,7 @@ namespace {
 
 // What a cell says of itself beyond its text: the labels of its row and column, which a
 // definition gives as the grid's (hidden) header items, "x" for the first row of a point.
-QString CellLabels(const QTableWidget *grid, int row, int col) {
+QString CellLabels(const QTableWidget *grid, int col, int row) {
     QStringList labels;
     for (const QTableWidgetItem *h :
          {grid->verticalHeaderItem(row), grid->horizontalHeaderItem(col)})
@@ -32,7 +32,7 @@ public:
     QVariant data(int role) const override {
         if (role == Qt::AccessibleDescriptionRole && tableWidget() &&
             !QTableWidgetItem::data(role).isValid())
-            return CellLabels(tableWidget(), row(), column());
+            return CellLabels(tableWidget(), column(), row());
         return QTableWidgetItem::data(role);
     }
 };
@@ -101,51 +101,51 @@ TStringGrid::TStringGrid(QWidget *parent) : QTableWidget(parent) {
     setItemPrototype(new GridCell);
     QTableWidget::setColumnCount(5);
     QTableWidget::setRowCount(5);
-    rebuild();
+    ReBuild();
 }
 
 void TStringGrid::setColCount(int n) {
     setColumnCount(n < 1 ? 1 : n);
-    rebuild();
+    ReBuild();
 }
 void TStringGrid::setRowCount(int n) {
     QTableWidget::setRowCount(n < 1 ? 1 : n);
-    rebuild();
+    ReBuild();
 }
 void TStringGrid::setFixedCols(int n) {
     fixedCols_ = n < 0 ? 0 : n;
-    rebuild();
+    ReBuild();
 }
 void TStringGrid::setFixedRows(int n) {
     fixedRows_ = n < 0 ? 0 : n;
-    rebuild();
+    ReBuild();
 }
 void TStringGrid::setDefaultColWidth(int w) {
     colWidth_ = w;
-    rebuild();
+    ReBuild();
 }
 void TStringGrid::setDefaultRowHeight(int h) {
     rowHeight_ = h;
-    rebuild();
+    ReBuild();
 }
 void TStringGrid::setScrollBars(TScrollStyle s) {
     scrollBars_ = s;
-    rebuild();
+    ReBuild();
 }
 void TStringGrid::setOptions(TGridOptions o) {
     options_ = o;
-    rebuild();
+    ReBuild();
 }
 
 QString TStringGrid::cellText(int col, int row) const {
-    ensureBuilt();
-    const QTableWidgetItem *it = item(row, col);
+    EnsureBuilt();
+    const QTableWidgetItem *it = Cell(col, row);
     return it ? it->text() : QString();
 }
 
 void TStringGrid::setCellText(int col, int row, const QString &text) {
-    ensureBuilt();
-    if (QTableWidgetItem *it = item(row, col))
+    EnsureBuilt();
+    if (QTableWidgetItem *it = Cell(col, row))
         it->setText(text);
 }
 
@@ -158,7 +158,7 @@ QModelIndex TStringGrid::moveCursor(CursorAction action, Qt::KeyboardModifiers m
 
 void TStringGrid::mousePressEvent(QMouseEvent *e) {
     const QModelIndex at = indexAt(e->position().toPoint());
-    if (at.isValid() && isFixed(at.column(), at.row())) {
+    if (at.isValid() && IsFixed(at.column(), at.row())) {
         setFocus(Qt::MouseFocusReason);
         e->accept();
         return;
@@ -166,24 +166,24 @@ void TStringGrid::mousePressEvent(QMouseEvent *e) {
     QTableWidget::mousePressEvent(e);
 }
 
-void TStringGrid::rebuild() {
+void TStringGrid::ReBuild() {
     stale_ = true;
     if (testAttribute(Qt::WA_WState_Polished))
-        build();
+        Build();
 }
 
-void TStringGrid::ensureBuilt() const {
+void TStringGrid::EnsureBuilt() const {
     if (stale_)
-        const_cast<TStringGrid *>(this)->build();
+        const_cast<TStringGrid *>(this)->Build();
 }
 
 bool TStringGrid::event(QEvent *e) {
     if (e->type() == QEvent::Polish)
-        ensureBuilt();
+        EnsureBuilt();
     return QTableWidget::event(e);
 }
 
-void TStringGrid::build() {
+void TStringGrid::Build() {
     stale_ = false;
     const bool vert = options_.testFlag(goVertLine);
     const bool horz = options_.testFlag(goHorzLine);
@@ -206,14 +206,14 @@ void TStringGrid::build() {
                             : QAbstractItemView::NoEditTriggers);
     setTabKeyNavigation(options_.testFlag(goTabs));
 
-    for (int r = 0; r < QTableWidget::rowCount(); ++r) {
-        for (int c = 0; c < columnCount(); ++c) {
-            QTableWidgetItem *it = item(r, c);
+    for (int col = 0; col < columnCount(); ++col) {
+        for (int row = 0; row < QTableWidget::rowCount(); ++row) {
+            QTableWidgetItem *it = Cell(col, row);
             if (!it) {
                 it = new GridCell;
-                setItem(r, c, it);
+                setItem(row, col, it);
             }
-            if (isFixed(c, r)) {
+            if (IsFixed(col, row)) {
                 it->setFlags(Qt::ItemIsEnabled);
                 it->setBackground(palette().button());
             } else {

@@ -104,10 +104,12 @@ protected:
 private:
     // A definition sets the grid's properties one by one: the cells are made and set up once,
     // when the grid is polished or a cell is first used, and at once for every later change.
-    void rebuild();
-    void ensureBuilt() const;
-    void build();
-    bool isFixed(int col, int row) const { return col < fixedCols_ || row < fixedRows_; }
+    void ReBuild();
+    void EnsureBuilt() const;
+    void Build();
+    bool IsFixed(int col, int row) const { return col < fixedCols_ || row < fixedRows_; }
+    // Qt's item(), column first like every other cell address here.
+    QTableWidgetItem *Cell(int col, int row) const { return item(row, col); }
 
     int fixedCols_ = 1;
     int fixedRows_ = 1;

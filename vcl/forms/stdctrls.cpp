@@ -27,17 +27,17 @@ void TCustomLabel::setCaption(const QString &caption) {
     // A selection belongs to the text it was made in.
     if (hasSelectedText())
         setSelection(0, 0);
-    refresh();
+    Refresh();
 }
 
 void TCustomLabel::setAutoSize(bool on) {
     autoSize_ = on;
-    refresh();
+    Refresh();
 }
 
 bool TCustomLabel::event(QEvent *e) {
     if (e->type() == QEvent::DynamicPropertyChange)
-        refresh();
+        Refresh();
     const bool handled = QLabel::event(e);
     if (e->type() == QEvent::Polish && autoSize_)
         resize(sizeHint());
@@ -47,7 +47,7 @@ bool TCustomLabel::event(QEvent *e) {
 void TCustomLabel::changeEvent(QEvent *e) {
     QLabel::changeEvent(e);
     if (e->type() == QEvent::FontChange)
-        refresh();
+        Refresh();
 }
 
 void TCustomLabel::contextMenuEvent(QContextMenuEvent *e) {
@@ -85,7 +85,7 @@ void TCustomLabel::mousePressEvent(QMouseEvent *e) {
     QLabel::mousePressEvent(e);
 }
 
-void TCustomLabel::refresh() {
+void TCustomLabel::Refresh() {
     if (textInteractionFlags() & Qt::TextSelectableByMouse)
         selectable_ = true;
     if (selectable_)

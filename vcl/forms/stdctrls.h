@@ -36,7 +36,7 @@ protected:
     void mousePressEvent(QMouseEvent *e) override;
 
 private:
-    void refresh();
+    void Refresh();
 
     QString caption_;
     bool autoSize_ = true;
