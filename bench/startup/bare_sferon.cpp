@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
-// The reference for Sferon's start-up: a bare Qt window with the same client area, controls,
-// texts and geometry as intersection/form1.ui, in plain code, in the default font.
+// The reference for Sferon's start-up: the same window as intersection/form1.ui written by hand
+// in plain Qt: the same controls, texts, geometry, faces and sizes, and the same icon.
+#include "bare_window.h"
 #include "first_frame.h"
 
 #include <QApplication>
@@ -9,36 +10,48 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
-#include <QWidget>
 
 namespace {
 
-void Label(QWidget *form, int x, int y, int w, int h, const QString &text) {
+QLabel *Label(QWidget *form, int x, int y, const QString &text, int pixels) {
     auto *label = new QLabel(text, form);
-    label->setGeometry(x, y, w, h);
+    label->setFont(bare::Face(pixels));
+    label->move(x, y);
+    label->resize(label->sizeHint());
+    return label;
 }
 
-void Grid(QWidget *form, int x, const char *values[3]) {
+void Grid(QWidget *form, int x, const QString &name, const char *values[3]) {
     auto *grid = new QTableWidget(3, 1, form);
+    grid->setAccessibleName(name);
     grid->setGeometry(x, 16, 40, 73);
+    grid->setFrameStyle(QFrame::WinPanel | QFrame::Sunken);
     grid->horizontalHeader()->hide();
     grid->verticalHeader()->hide();
-    grid->horizontalHeader()->setDefaultSectionSize(40);
-    grid->verticalHeader()->setDefaultSectionSize(22);
+    grid->horizontalHeader()->setDefaultSectionSize(41);
+    grid->verticalHeader()->setDefaultSectionSize(23);
     grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     grid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    grid->setSelectionMode(QAbstractItemView::ContiguousSelection);
+    grid->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::EditKeyPressed |
+                          QAbstractItemView::DoubleClicked);
     for (int row = 0; row < 3; ++row)
         grid->setItem(row, 0, new QTableWidgetItem(QString::fromLatin1(values[row])));
+    grid->setCurrentCell(0, 0, QItemSelectionModel::NoUpdate);
 }
 
-void Edit(QWidget *form, int x, const char *text) {
+QLineEdit *Edit(QWidget *form, int x, const QString &name, const char *text) {
     auto *edit = new QLineEdit(QString::fromLatin1(text), form);
+    edit->setAccessibleName(name);
     edit->setGeometry(x, 16, 49, 21);
+    return edit;
 }
 
-void Button(QWidget *form, int x, const QString &text) {
+QPushButton *Button(QWidget *form, int x, const QString &text) {
     auto *button = new QPushButton(text, form);
+    button->setAutoDefault(false);
     button->setGeometry(x, 80, 75, 25);
+    return button;
 }
 
 } // namespace
@@ -46,29 +59,40 @@ void Button(QWidget *form, int x, const QString &text) {
 int main(int argc, char *argv[]) {
     QApplication app(argc, argv);
     QWidget form;
-    form.setWindowTitle(QStringLiteral("Průsečíky přímky s kulovou plochou"));
-    form.move(191, 1);
-    form.resize(578, 112);
+    bare::SetUpWindow(form, QStringLiteral("Průsečíky přímky s kulovou plochou"),
+                      QStringLiteral("sferon"), QRect(191, 1, 578, 112));
 
-    Label(&form, 8, 16, 9, 20, QStringLiteral("p"));
-    Label(&form, 24, 16, 9, 20, QStringLiteral("≡"));
-    Label(&form, 48, 18, 133, 24, QStringLiteral("x =           +            t"));
-    Label(&form, 48, 42, 133, 24, QStringLiteral("y =           +            t"));
-    Label(&form, 48, 66, 134, 24, QStringLiteral("z =           +            t"));
+    Label(&form, 48, 18, QStringLiteral("x =           +            t"), 16);
+    Label(&form, 48, 42, QStringLiteral("y =           +            t"), 16);
+    Label(&form, 48, 66, QStringLiteral("z =           +            t"), 16);
     const char *u[3] = {"1", "2", "3"}, *a[3] = {"3", "2", "1"};
-    Grid(&form, 128, u);
-    Grid(&form, 72, a);
-    Label(&form, 200, 16, 289, 24,
-          QStringLiteral("(x-             ) + (y-            ) + (z-             ) = "));
-    Edit(&form, 222, "3");
-    Edit(&form, 316, "2");
-    Edit(&form, 411, "1");
-    for (int x : {276, 368, 464, 536})
-        Label(&form, x, 4, 6, 13, QStringLiteral("2"));
-    Label(&form, 200, 56, 115, 20, QStringLiteral("Zpráva o výsledku"));
-    Edit(&form, 483, "4");
-    Button(&form, 392, QStringLiteral("Výpočet"));
-    Button(&form, 480, QStringLiteral("Konec"));
+    Grid(&form, 128, QStringLiteral("Směrový vektor U"), u);
+    Grid(&form, 72, QStringLiteral("Bod přímky A"), a);
+    Label(&form, 200, 16,
+          QStringLiteral("(x-             ) + (y-            ) + (z-             ) = "), 16);
+    QLineEdit *s1 = Edit(&form, 222, QStringLiteral("Střed s1"), "3");
+    QLineEdit *s2 = Edit(&form, 316, QStringLiteral("Střed s2"), "2");
+    QLineEdit *s3 = Edit(&form, 411, QStringLiteral("Střed s3"), "1");
+    QLabel *result = Label(&form, 200, 56, QStringLiteral("Zpráva o výsledku"), 13);
+    result->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    QLineEdit *r = Edit(&form, 483, QStringLiteral("Poloměr r"), "4");
+    QPushButton *calculate = Button(&form, 392, QStringLiteral("Výpočet"));
+    QPushButton *end = Button(&form, 480, QStringLiteral("Konec"));
+    QObject::connect(end, &QPushButton::clicked, &form, &QWidget::close);
+    QWidget::setTabOrder(s1, s2);
+    QWidget::setTabOrder(s2, s3);
+    QWidget::setTabOrder(s3, r);
+    QWidget::setTabOrder(r, calculate);
+
+    // Drawn on the window's own surface, beneath the other controls.
+    QLabel *labels[] = {Label(&form, 8, 16, QStringLiteral("p"), 16),
+                        Label(&form, 24, 16, QStringLiteral("≡"), 16),
+                        Label(&form, 276, 4, QStringLiteral("2"), 11),
+                        Label(&form, 368, 4, QStringLiteral("2"), 11),
+                        Label(&form, 464, 4, QStringLiteral("2"), 11),
+                        Label(&form, 536, 4, QStringLiteral("2"), 11)};
+    for (QLabel *label : labels)
+        label->lower();
 
     FirstFrameProbe probe(&form);
     form.show();
