@@ -5,6 +5,7 @@
 // the window created and shown, on Qt's offscreen platform unless QT_QPA_PLATFORM says otherwise.
 
 #include "form1.h"
+#include "window_test.h"
 
 #include <QTest>
 
@@ -14,11 +15,7 @@
 inline std::unique_ptr<TApplication> ShowIntersectionWindow() {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    static char arg0[] = "Sferon";
-    static int argc = 1;
-    static char *argv[] = {arg0, nullptr};
-    auto app = std::make_unique<TApplication>(argc, argv);
-    Application->Initialize();
+    auto app = StartApplication("Sferon");
     Application->CreateForm(Form1);
     Form1->show();
     if (!QTest::qWaitForWindowExposed(Form1))

@@ -34,10 +34,11 @@ class TestSferonAccessibility : public QObject {
     Q_OBJECT
 
     QStringList errors_;
+    std::unique_ptr<TApplication> app_;
 
 private slots:
     void initTestCase() {
-        StartApplication("/usr/bin/Sferon");
+        app_ = StartApplication("/usr/bin/Sferon");
         QAccessible::setActive(true);
     }
 

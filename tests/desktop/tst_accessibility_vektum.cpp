@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "accessible_tree.h"
 #include "form1.h"
+#include "window_test.h"
 
 #include <QApplication>
 #include <QTest>
@@ -14,9 +15,6 @@ using namespace accessible;
 class TestVektumAccessibility : public QObject {
     Q_OBJECT
 
-    char arg0_[16] = "/usr/bin/Vektum";
-    char *argv_[2] = {arg0_, nullptr};
-    int argc_ = 1;
     std::unique_ptr<TApplication> app_;
 
     static QAccessibleInterface *table(const QString &name) {
@@ -39,8 +37,7 @@ class TestVektumAccessibility : public QObject {
 
 private slots:
     void initTestCase() {
-        app_ = std::make_unique<TApplication>(argc_, argv_);
-        Application->Initialize();
+        app_ = StartApplication("/usr/bin/Vektum");
         QAccessible::setActive(true);
         Application->CreateForm(Form1);
         Form1->show();

@@ -5,6 +5,8 @@
 // stacked on them, and the window icon has a sharp picture for each size.
 
 #include "form1.h"
+#include "text_gaps.h"
+#include "window_test.h"
 
 #include <QApplication>
 #include <QFile>
@@ -80,29 +82,11 @@ double ExpectedRatio() {
     return ok && r > 0 ? r : 1.0;
 }
 
-// Columns of `image` holding ink: a solid, dark pixel (the background is light or clear).
-QList<int> InkColumns(const QImage &image) {
-    QList<int> columns;
-    for (int x = 0; x < image.width(); ++x) {
-        for (int y = 0; y < image.height(); ++y) {
-            const QRgb p = image.pixel(x, y);
-            if (qAlpha(p) > 96 && qGray(p) < 128) {
-                columns << x;
-                break;
-            }
-        }
-    }
-    return columns;
-}
-
 } // namespace
 
 class TestHighDpi : public QObject {
     Q_OBJECT
 
-    QByteArray program_;
-    char *argv_[2] = {};
-    int argc_ = 1;
     std::unique_ptr<TApplication> app_;
     QList<Defined> definition_;
     double ratio_ = 1;
@@ -112,10 +96,7 @@ private slots:
         ratio_ = ExpectedRatio();
         definition_ = ReadDefinition(QStringLiteral(WINDOW_DEFINITION));
         QVERIFY(definition_.size() > 1);
-        program_ = QCoreApplication::arguments().value(0).toLocal8Bit();
-        argv_[0] = program_.data();
-        app_ = std::make_unique<TApplication>(argc_, argv_);
-        Application->Initialize();
+        app_ = StartApplication();
         Application->CreateForm(Form1);
         Form1->show();
         QVERIFY(QTest::qWaitForWindowExposed(Form1));
@@ -219,36 +200,12 @@ private slots:
     }
 
     // Every static text is laid out with spaces where controls sit on it; at this ratio no ink
-    // of it may fall under a control stacked above it (created after it, not a label).
+    // of it may fall under a control stacked above it.
     void textGapsFallUnderControls() {
-        const QList<QWidget *> children =
-            Form1->findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
-        int checkedTexts = 0;
-        for (TStaticText *st : Form1->findChildren<TStaticText *>(Qt::FindDirectChildrenOnly)) {
-            QList<QWidget *> above;
-            for (qsizetype i = children.indexOf(st) + 1; i < children.size(); ++i)
-                if (!qobject_cast<TCustomLabel *>(children[i]) &&
-                    children[i]->geometry().intersects(st->geometry()))
-                    above << children[i];
-            if (above.isEmpty())
-                continue;
-            ++checkedTexts;
-            const QImage text = st->grab().toImage();
-            const QList<int> ink = InkColumns(text);
-            QVERIFY2(ink.size() > 4 * ratio_, qPrintable(st->objectName()));
-            for (int column : ink) {
-                const double x = st->x() + column / ratio_; // the column's left edge, logical
-                for (QWidget *control : above) {
-                    const bool under =
-                        x + 1 / ratio_ > control->x() && x < control->x() + control->width();
-                    QVERIFY2(!under, qPrintable(QString("%1: ink at %2 under %3")
-                                                    .arg(st->objectName())
-                                                    .arg(x)
-                                                    .arg(control->objectName())));
-                }
-            }
-        }
-        if (!checkedTexts)
+        int checked = 0;
+        const QStringList faults = text_gaps::InkUnderControls(Form1, ratio_, checked);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+        if (!checked)
             QSKIP("no static text lies under a control in this window");
     }
 

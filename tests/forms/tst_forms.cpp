@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "fonts.h"
 #include "vcl.h"
+#include "window_test.h"
 
 #include <QFontInfo>
 #include <QLabel>
@@ -104,9 +105,8 @@ private slots:
         QFETCH(QString, onCreate);
         QFETCH(QString, onClick);
         QFETCH(QString, error);
-        int argc = 1;
-        char name[] = "/usr/bin/Bound", *argv[] = {name, nullptr};
-        TApplication app(argc, argv);
+        const auto started = StartApplication("/usr/bin/Bound");
+        TApplication &app = *started;
         QList<QPair<TObject *, QString>> errors;
         app.OnException = [&errors](TObject *sender, const Exception &e) {
             errors.append({sender, QString::fromStdString(e.Message())});
@@ -276,6 +276,15 @@ private slots:
         QFETCH(uint, separator);
         const char *vars[] = {"LC_ALL", "LC_NUMERIC", "LANG"};
         const QByteArray values[] = {lcAll, lcNumeric, lang};
+        const QByteArray saved[] = {qgetenv(vars[0]), qgetenv(vars[1]), qgetenv(vars[2])};
+        const auto restore = qScopeGuard([&] {
+            for (int i = 0; i < 3; ++i) {
+                if (saved[i].isNull())
+                    qunsetenv(vars[i]);
+                else
+                    qputenv(vars[i], saved[i]);
+            }
+        });
         for (int i = 0; i < 3; ++i) {
             if (values[i].isEmpty())
                 qunsetenv(vars[i]);

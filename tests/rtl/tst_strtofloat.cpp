@@ -189,7 +189,7 @@ class TestStrToFloat : public QObject {
         QTest::newRow("past the extended range") << QByteArray("1.2e4932") << dot;
         QTest::newRow("just past LDBL_MAX") << QByteArray("1.18974e4932") << dot;
         QTest::newRow("1e4933") << QByteArray("1e4933") << dot;
-        QTest::newRow("1E4999") << QByteArray("-1E4999") << dot;
+        QTest::newRow("-1E4999") << QByteArray("-1E4999") << dot;
         QTest::newRow("megabyte integer") << QByteArray(1 << 20, '9') << dot;
         QTest::newRow("megabyte, bad last") << QByteArray(QByteArray(1 << 20, '1') + "x") << dot;
     }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "form1.h"
 #include "sferon_inputs.h"
+#include "text_gaps.h"
 #include "window_test.h"
 
 #include <QApplication>
@@ -8,7 +9,6 @@
 #include <QFontInfo>
 #include <QMessageBox>
 #include <QTest>
-#include <QTextLayout>
 #include <QTimer>
 
 #include <cstdlib>
@@ -22,12 +22,12 @@ void PressCalculate() { QTest::mouseClick(Form1->Button1, Qt::LeftButton); }
 class TestSferonWindow : public QObject {
     Q_OBJECT
 
+    std::unique_ptr<TApplication> app_;
     QStringList errors_;
 
 private slots:
-    void initTestCase() {
-        StartApplication("/opt/geometry/Sferon.bin");
-    }
+    void initTestCase() { app_ = StartApplication("/opt/geometry/Sferon.bin"); }
+    void cleanupTestCase() { app_.reset(); }
 
     void init() {
         RecordErrors(errors_);
@@ -57,23 +57,8 @@ private slots:
     void calculates_data() {
         QTest::addColumn<QStringList>("inputs");
         QTest::addColumn<QString>("report");
-        QTest::newRow("defaults") << QStringList{"3", "2", "1", "1", "2", "3", "3", "2", "1", "4"}
-                                  << "Pruseciky [4.069;4.138;4.207]; [1.931;-0.138;-2.207]";
-        QTest::newRow("tangent") << QStringList{"0", "5", "0", "1", "0", "0", "0", "0", "0", "5"}
-                                 << "Pruseciky [0.000;5.000;0.000]; [0.000;5.000;0.000]";
-        QTest::newRow("miss") << QStringList{"0", "6", "0", "1", "0", "0", "0", "0", "0", "5"}
-                              << "Pruseciky nenalezeny";
-        // A on the sphere and U perpendicular to A - S: it touches there.
-        QTest::newRow("tangent at A")
-            << QStringList{"2", "2", "4", "0", "-1", "5", "-1", "2", "4", "3"}
-            << "Pruseciky [2.000;2.000;4.000]; [2.000;2.000;4.000]";
-        // t1 = 0 exactly, a point without negative zeros.
-        QTest::newRow("A on the sphere")
-            << QStringList{"0", "0", "0", "5", "3", "5", "-2", "-2", "1", "3"}
-            << "Pruseciky [0.000;0.000;0.000]; [-1.864;-1.119;-1.864]";
-        QTest::newRow("spaces, lone point, 2E, tiny")
-            << QStringList{" 1 ", ".", "2E", "1", "0", "0", "1e-400", "0", "2", "1"}
-            << "Pruseciky [1.000;0.000;2.000]; [-1.000;0.000;2.000]";
+        for (const sferon::Case &c : sferon::kReports)
+            QTest::newRow(c.name) << c.inputs << c.outcome;
     }
     void calculates() {
         QFETCH(QStringList, inputs);
@@ -97,30 +82,19 @@ private slots:
     void errorsLeaveResultAsItWas_data() {
         QTest::addColumn<QStringList>("inputs");
         QTest::addColumn<QString>("error");
-        QTest::newRow("empty A before bad U")
-            << QStringList{"", "2", "1", "1", "x", "3", "3", "2", "1", "4"}
-            << "'' is not a valid floating point value";
-        QTest::newRow("abc") << QStringList{"3", "2", "1", "1", "2", "3", "abc", "2", "1", "4"}
-                             << "'abc' is not a valid floating point value";
-        QTest::newRow("tab") << QStringList{"3", "2", "1", "1", "2", "3", "3", "2", "1", "\t4"}
-                             << "'\t4' is not a valid floating point value";
-        QTest::newRow("1E5000") << QStringList{"3", "2", "1", "1", "2", "3", "3", "2", "1", "1E5000"}
-                                << "'1E5000' is not a valid floating point value";
-        QTest::newRow("1e400 in R") << QStringList{"3", "2", "1", "1", "2", "3", "3", "2", "1", "1e400"}
-                                    << "Floating point overflow";
-        QTest::newRow("zero direction")
-            << QStringList{"3", "2", "1", "0", "0", "0", "3", "2", "1", "4"}
-            << "Invalid floating point operation";
+        for (const QList<sferon::Case> *cases : {&sferon::kRejected, &sferon::kFaults})
+            for (const sferon::Case &c : *cases)
+                QTest::newRow(c.name) << c.inputs << c.outcome;
         // Two bad texts side by side in reading order: the first of them is the one reported,
         // for every neighbouring pair of controls.
         const char *const names[] = {"A.x", "A.y", "A.z", "U.x", "U.y", "U.z",
                                      "s1",  "s2",  "s3",  "r"};
         for (int i = 0; i + 1 < 10; ++i) {
-            QStringList inputs{"3", "2", "1", "1", "2", "3", "3", "2", "1", "4"};
+            QStringList inputs = sferon::kDefaults;
             inputs[i] = QString("bad %1").arg(names[i]);
             inputs[i + 1] = QString("bad %1").arg(names[i + 1]);
             QTest::addRow("bad %s then %s", names[i], names[i + 1])
-                << inputs << QString("'bad %1' is not a valid floating point value").arg(names[i]);
+                << inputs << sferon::Invalid(QString("bad %1").arg(names[i]));
         }
     }
     void errorsLeaveResultAsItWas() {
@@ -137,10 +111,7 @@ private slots:
     }
 
     void commaLocale() {
-        const QByteArray saved = qgetenv("LC_ALL");
-        qputenv("LC_ALL", "cs_CZ.UTF-8");
-        QEvent change(QEvent::LocaleChange);
-        QCoreApplication::sendEvent(qApp, &change);
+        const auto restore = ChangeLocale("cs_CZ.UTF-8");
         QCOMPARE(Application->FormatSettings().DecimalSeparator, U',');
         SetInputs({"0", "0", "0", "1", "0", "0", "1,5", "0", "0", "1"});
         PressCalculate();
@@ -148,12 +119,6 @@ private slots:
         Form1->EditS1->Text = "1.5";
         PressCalculate();
         QCOMPARE(errors_, QStringList{"'1.5' is not a valid floating point value"});
-
-        if (saved.isNull())
-            qunsetenv("LC_ALL");
-        else
-            qputenv("LC_ALL", saved);
-        QCoreApplication::sendEvent(qApp, &change);
     }
 
     void cellBeingEditedCounts() {
@@ -222,46 +187,15 @@ private slots:
         QVERIFY(at(Form1->StringGridU) < at(Form1->StringGridA));
     }
 
-    // The line and sphere texts are laid out with spaces under the controls; each visible
-    // piece must stay clear of them with the stand-in face.
+    // The line and sphere texts are laid out with spaces under the controls; in the stand-in
+    // face every visible piece stays clear of them.
     void textGapsFallUnderControls() {
-        const QFont font = Form1->StaticText1->font();
-        QCOMPARE(QFontInfo(font).family(), QString("Liberation Sans"));
+        QCOMPARE(QFontInfo(Form1->StaticText1->font()).family(), QString("Liberation Sans"));
         QCOMPARE(QFontInfo(Form1->font()).family(), QString("Liberation Sans"));
-
-        // Ink extent, in window coordinates, of the character at `index` of a static text.
-        auto ink = [](TStaticText *st, int index) {
-            QTextLayout layout(st->text(), st->font());
-            layout.beginLayout();
-            layout.createLine();
-            layout.endLayout();
-            const qreal x = layout.lineAt(0).cursorToX(index);
-            const QRectF glyph = QFontMetricsF(st->font()).boundingRect(st->text().at(index));
-            return std::pair<qreal, qreal>{st->x() + x + glyph.left(), st->x() + x + glyph.right()};
-        };
-        auto right = [](QWidget *w) { return w->x() + w->width(); };
-        for (TStaticText *st : {Form1->StaticText1, Form1->StaticText2, Form1->StaticText3}) {
-            const QString text = st->text();
-            const auto eq = ink(st, int(text.indexOf('=')));
-            const auto plus = ink(st, int(text.indexOf('+')));
-            const auto t = ink(st, int(text.indexOf('t')));
-            QVERIFY2(eq.second < Form1->StringGridA->x(), qPrintable(text));
-            QVERIFY2(plus.first > right(Form1->StringGridA), qPrintable(text));
-            QVERIFY2(plus.second < Form1->StringGridU->x(), qPrintable(text));
-            QVERIFY2(t.first > right(Form1->StringGridU), qPrintable(text));
-        }
-        TStaticText *st = Form1->StaticText4;
-        const QString text = st->text();
-        const QList<TEdit *> boxes = {Form1->EditS1, Form1->EditS2, Form1->EditS3};
-        qsizetype from = 0;
-        for (TEdit *box : boxes) {
-            const qsizetype minus = text.indexOf('-', from);
-            const qsizetype close = text.indexOf(')', minus);
-            QVERIFY2(ink(st, int(minus)).second < box->x(), qPrintable(box->objectName()));
-            QVERIFY2(ink(st, int(close)).first > right(box), qPrintable(box->objectName()));
-            from = close;
-        }
-        QVERIFY(ink(st, int(text.indexOf('='))).second < Form1->EditR->x());
+        int checked = 0;
+        const QStringList faults = text_gaps::InkUnderControls(Form1, 1.0, checked);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+        QCOMPARE(checked, 4); // the three line texts and the sphere's
     }
 
     void konecAndCloseBoxEndTheProgram_data() {

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "form1.h"
+#include "window_test.h"
 
 #include <QApplication>
 #include <QScopeGuard>
@@ -33,14 +34,6 @@ QStringList Row(const TStringGrid *grid) {
     return cells;
 }
 
-// Makes the application read the decimal separator of `locale` as it does after the user
-// changes the regional settings.
-void SetLocale(const char *locale) {
-    qputenv("LC_ALL", locale);
-    QEvent change(QEvent::LocaleChange);
-    QCoreApplication::sendEvent(qApp, &change);
-}
-
 enum class Input { Keys, F2ThenKeys, DoubleClickThenKeys, Erase };
 
 } // namespace
@@ -50,9 +43,6 @@ enum class Input { Keys, F2ThenKeys, DoubleClickThenKeys, Erase };
 class TestVektumWindow : public QObject {
     Q_OBJECT
 
-    QByteArray program_;
-    char *argv_[2] = {};
-    int argc_ = 1;
     std::unique_ptr<TApplication> app_;
     QList<QPair<TObject *, QString>> errors_;
 
@@ -66,10 +56,7 @@ class TestVektumWindow : public QObject {
 private slots:
     void initTestCase() {
         SetLocale("C");
-        program_ = QCoreApplication::arguments().value(0).toLocal8Bit();
-        argv_[0] = program_.data();
-        app_ = std::make_unique<TApplication>(argc_, argv_);
-        Application->Initialize();
+        app_ = StartApplication();
         Application->OnException = [this](TObject *sender, const Exception &e) {
             errors_.append({sender, QString::fromStdString(e.Message())});
         };
@@ -224,11 +211,9 @@ private slots:
     void componentsFollowDecimalSeparator() {
         QFETCH(QByteArray, locale);
         QFETCH(QStringList, cells);
-        const auto restore = qScopeGuard([] {
-            SetLocale("C");
-            Form1->Nastaveni(Form1);
-        });
-        SetLocale(locale.constData());
+        // The vectors back as they were, once the locale is (guards end in reverse order).
+        const auto vectors = qScopeGuard([] { Form1->Nastaveni(Form1); });
+        const auto restore = ChangeLocale(locale);
         u = {0.5, 1, -2};
         v = {0.25, 9, 0.5};
         QTest::mouseClick(Form1->Button1, Qt::LeftButton);
