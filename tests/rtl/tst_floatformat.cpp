@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+#include "report_reference.h"
 #include "sysutils.h"
 
 #include <QTest>
@@ -10,82 +11,6 @@
 #include <string>
 
 namespace {
-
-// Decimal digits with the point after `point` of them; other places are zeros.
-struct Digits {
-    std::string d;
-    long point;
-
-    char At(long place) const {
-        const long i = point - 1 - place;
-        return i >= 0 && i < static_cast<long>(d.size()) ? d[static_cast<std::size_t>(i)] : '0';
-    }
-    // Keeps the places down to 10^last. Rounds to nearest; a tie goes to even when `evenTies`,
-    // otherwise up.
-    Digits Rounded(long last, bool evenTies) const {
-        Digits r{"", point + 1}; // room for a carry
-        for (long place = point; place >= last; --place)
-            r.d += At(place);
-        bool up = false;
-        const char next = At(last - 1);
-        if (next > '5')
-            up = true;
-        else if (next == '5') {
-            bool rest = false;
-            for (long place = last - 2; place >= point - static_cast<long>(d.size()); --place)
-                rest = rest || At(place) != '0';
-            up = rest || !evenTies || (r.d.back() - '0') % 2 == 1;
-        }
-        if (up) {
-            std::size_t i = r.d.size();
-            while (r.d[i - 1] == '9')
-                r.d[--i] = '0';
-            ++r.d[i - 1];
-        }
-        return r;
-    }
-    long Leading() const { // place of the first non-zero digit
-        for (std::size_t i = 0; i < d.size(); ++i)
-            if (d[i] != '0')
-                return point - 1 - static_cast<long>(i);
-        return 0;
-    }
-};
-
-// The exact value of |v| by glibc's printf, which prints every digit of a double.
-Digits Exact(double v) {
-    static char buf[1500];
-    std::snprintf(buf, sizeof buf, "%.1100f", std::fabs(v));
-    std::string s(buf);
-    const std::size_t dot = s.find('.');
-    return {s.substr(0, dot) + s.substr(dot + 1), static_cast<long>(dot)};
-}
-
-// The report format, rule by rule, on the exact digits.
-std::string ReferenceFixed(double v, int decimals) {
-    const Digits exact = Exact(v);
-    const bool big = std::fabs(v) >= 0x1p120;
-    const Digits expansion =
-        std::fabs(v) < 10 ? exact.Rounded(-17, true) : exact.Rounded(exact.Leading() - 17, true);
-    std::string out = std::signbit(v) ? "-" : big ? " " : "";
-    if (big) {
-        const long lead = expansion.Leading();
-        const Digits two = expansion.Rounded(lead - 1, false);
-        const long top = two.Leading();
-        char buf[32];
-        std::snprintf(buf, sizeof buf, "%c.%cE+%04ld", two.At(top), two.At(top - 1), top);
-        return out + buf;
-    }
-    const Digits r = expansion.Rounded(-decimals, false);
-    long place = std::max(r.Leading(), 0L);
-    for (; place >= 0; --place)
-        out += r.At(place);
-    if (decimals > 0)
-        out += '.';
-    for (long k = -1; k >= -decimals; --k)
-        out += r.At(k);
-    return out;
-}
 
 TFormatSettings Separator(char32_t c) {
     TFormatSettings s;
@@ -215,7 +140,7 @@ class TestFloatFormat : public QObject {
         const auto check = [&](double v, int decimals) {
             ++n;
             QCOMPARE(QByteArray::fromStdString(FloatToFixed(v, 5, decimals)),
-                     QByteArray::fromStdString(ReferenceFixed(v, decimals)).rightJustified(5));
+                     QByteArray::fromStdString(report_reference::ReferenceFixed(v, decimals)).rightJustified(5));
         };
         for (int i = 0; i < 1500 && !QTest::currentTestFailed(); ++i) {
             const double sign = any(rng) % 2 ? -1 : 1;
