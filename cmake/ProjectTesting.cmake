@@ -1,21 +1,35 @@
 # SPDX-License-Identifier: MIT
-# add_project_test(<name> SOURCES <src>... [LIBS <lib>...] [LABELS <label>...] [GUI])
-# One test executable, linked against the libraries under test (never their sources).
-# GUI tests run on GUI_TEST_PLATFORM (offscreen by default).
+# add_project_test(<name> [SOURCES <src>... | TARGET <executable>] [LIBS <lib>...]
+#                  [LABELS <label>...] [GUI] [ENVIRONMENT <var=value>...] [WRAPPER <command>...]
+#                  [PROPERTIES <property> <value>...])
+# One test. With SOURCES, its own executable <name>, linked against the libraries under test
+# (never their sources); with TARGET, another run of an executable made before, for instance
+# under another environment. GUI tests run on GUI_TEST_PLATFORM (offscreen by default) unless
+# ENVIRONMENT names QT_QPA_PLATFORM. WRAPPER runs the test through a command (xvfb-run ...);
+# PROPERTIES are further test properties (SKIP_RETURN_CODE 77 for a wrapper that may be missing).
 function(add_project_test name)
-    cmake_parse_arguments(T "GUI" "" "SOURCES;LIBS;LABELS" ${ARGN})
-    add_executable(${name} ${T_SOURCES})
-    target_link_libraries(${name} PRIVATE Qt6::Test ${T_LIBS})
-    target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support)
-    project_warnings(${name})
-    add_test(NAME ${name} COMMAND ${name})
-    set(env "")
-    if(T_GUI)
+    cmake_parse_arguments(T "GUI" "TARGET" "SOURCES;LIBS;LABELS;ENVIRONMENT;WRAPPER;PROPERTIES"
+        ${ARGN})
+    if(T_SOURCES)
+        set(T_TARGET ${name})
+        add_executable(${name} ${T_SOURCES})
+        target_link_libraries(${name} PRIVATE Qt6::Test ${T_LIBS})
+        target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support)
+        project_warnings(${name})
+    elseif(NOT T_TARGET)
+        message(FATAL_ERROR "add_project_test(${name}): SOURCES or TARGET")
+    endif()
+    add_test(NAME ${name} COMMAND ${T_WRAPPER} $<TARGET_FILE:${T_TARGET}>)
+    set(env ${T_ENVIRONMENT})
+    if(T_GUI AND NOT env MATCHES "(^|;)QT_QPA_PLATFORM=")
         list(APPEND env "QT_QPA_PLATFORM=${GUI_TEST_PLATFORM}")
     endif()
     set_tests_properties(${name} PROPERTIES LABELS "${T_LABELS}" TIMEOUT 300)
     if(env)
         set_tests_properties(${name} PROPERTIES ENVIRONMENT "${env}")
+    endif()
+    if(T_PROPERTIES)
+        set_tests_properties(${name} PROPERTIES ${T_PROPERTIES})
     endif()
 endfunction()
 
