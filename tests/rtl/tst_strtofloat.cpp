@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "sysutils.h"
 
+#include <QFileInfo>
+#include <QScopeGuard>
 #include <QTest>
 
 #include <bit>
@@ -20,6 +22,21 @@ struct Outcome {
     double value = 0;
 };
 
+// QCoreApplication adopts the environment's locale; the references must not.
+locale_t CLocale() {
+    static const locale_t c = newlocale(LC_ALL_MASK, "C", locale_t{});
+    return c;
+}
+
+// printf and friends in the C locale while it lives, whatever the process's locale is.
+struct InCLocale {
+    locale_t previous = uselocale(CLocale());
+    InCLocale() = default;
+    InCLocale(const InCLocale &) = delete;
+    InCLocale &operator=(const InCLocale &) = delete;
+    ~InCLocale() { uselocale(previous); }
+};
+
 // Exact and readable: the hexadecimal form keeps the sign of zero and every bit.
 QByteArray Show(const Outcome &o) {
     switch (o.kind) {
@@ -31,6 +48,7 @@ QByteArray Show(const Outcome &o) {
         break;
     }
     char buf[64];
+    const InCLocale c;
     std::snprintf(buf, sizeof buf, "%a (%.17g)", o.value, o.value);
     return buf;
 }
@@ -50,12 +68,6 @@ Outcome Convert(std::string_view text, char32_t separator) {
 Outcome Convert(const QByteArray &text, uint separator) {
     return Convert(std::string_view(text.constData(), static_cast<std::size_t>(text.size())),
                    static_cast<char32_t>(separator));
-}
-
-// QCoreApplication adopts the environment's locale; the references must not.
-locale_t CLocale() {
-    static const locale_t c = newlocale(LC_ALL_MASK, "C", locale_t{});
-    return c;
 }
 
 // The library's reading of a C-locale text, rounded through long double as the product promises.
@@ -233,6 +245,43 @@ class TestStrToFloat : public QObject {
         }
     }
 
+    // The process's C locale never reaches the conversion: under Czech, whose decimal point
+    // is a comma, every text reads as under "C", and Czech texts that FloatToStr writes read
+    // back to the same text.
+    void sameUnderCzechCLocale() {
+        const std::pair<QByteArray, uint> texts[] = {
+            {"1.5", '.'},       {"1,5", ','},      {"-0,25", ','},   {" 3,75e2 ", ','},
+            {"1,5", '.'},       {"1.5", ','},      {"2E", '.'},      {",", ','},
+            {"1e400", '.'},     {"1E5000", ','},   {"0,1", ','},     {"-1,7976931348623158e308", ','},
+            {"123456789,987654321", ','}, {"4,9406564584124654e-324", ','}};
+        QList<QByteArray> inC;
+        for (const auto &[text, separator] : texts)
+            inC << Show(Convert(text, separator));
+
+        const QByteArray saved = setlocale(LC_ALL, nullptr);
+        const auto restore = qScopeGuard([&] { setlocale(LC_ALL, saved.constData()); });
+        if (!setlocale(LC_ALL, "cs_CZ.UTF-8")) {
+            const QString made = qEnvironmentVariable("LOCPATH") + "/cs_CZ.UTF-8";
+            if (!qEnvironmentVariableIsEmpty("LOCPATH") && QFileInfo::exists(made))
+                QFAIL("cs_CZ.UTF-8 is in LOCPATH but does not load");
+            QSKIP("no cs_CZ.UTF-8 locale; CTest makes one into LOCPATH from Debian's locales");
+        }
+        QCOMPARE(QByteArray(localeconv()->decimal_point), QByteArray(","));
+        for (std::size_t i = 0; i < std::size(texts); ++i)
+            QCOMPARE(Show(Convert(texts[i].first, texts[i].second)), inC[qsizetype(i)]);
+
+        TFormatSettings czech;
+        czech.DecimalSeparator = U',';
+        std::mt19937_64 rng(20240613);
+        std::uniform_real_distribution<double> unit(-2.0, 2.0);
+        std::uniform_int_distribution<int> binade(-60, 60);
+        for (int i = 0; i < 2000; ++i) {
+            const String text = FloatToStr(std::ldexp(unit(rng), binade(rng)), czech);
+            QVERIFY2(text.find('.') == String::npos, text.c_str());
+            QCOMPARE(FloatToStr(StrToFloat(text, czech), czech), text);
+        }
+    }
+
     // Generated valid texts against strtold on the whole text (rounded on to double): grammar,
     // separators, exponents near every range edge, and long mantissas cut near ties.
     void matchesLibrary() {
@@ -307,6 +356,7 @@ class TestStrToFloat : public QObject {
             const long double half = (std::nextafterl(x, INFINITY) - x) / 2;
             // x + half, exactly: add the two exact fixed-point expansions.
             static char a[1600], b[1600];
+            const InCLocale c;
             std::snprintf(a, sizeof a, "%.1200Lf", x);
             std::snprintf(b, sizeof b, "%.1200Lf", half);
             std::string sum(a), addend(b);

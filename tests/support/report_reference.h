@@ -10,6 +10,8 @@
 #include <cstdio>
 #include <string>
 
+#include <locale.h>
+
 namespace report_reference {
 
 // Decimal digits with the point after `point` of them; other places are zeros.
@@ -56,7 +58,11 @@ struct Digits {
 // The exact value of |v| by glibc's printf, which prints every digit of a double.
 inline Digits Exact(double v) {
     static char buf[1500];
+    // In the C locale, whatever the process's is: the point must be a point.
+    static const locale_t c = newlocale(LC_ALL_MASK, "C", locale_t{});
+    const locale_t previous = uselocale(c);
     std::snprintf(buf, sizeof buf, "%.1100f", std::fabs(v));
+    uselocale(previous);
     std::string s(buf);
     const std::size_t dot = s.find('.');
     return {s.substr(0, dot) + s.substr(dot + 1), static_cast<long>(dot)};
