@@ -2,7 +2,7 @@
 #pragma once
 
 // What the fuzz targets share: the failure report, the input's layout, and the independent
-// readings of the texts that the checks compare the product against.
+// readings of the texts that the checks compare the conversions against.
 
 #include <algorithm>
 #include <cstddef>
@@ -39,7 +39,7 @@ inline void Require(bool ok, const char *what, std::string_view input,
 }
 
 // UTF-8 of a code point, written out here rather than taken from the library under test. One
-// without an encoding (a surrogate, past U+10FFFF) stands for U+FFFD, as the contract says.
+// without an encoding (a surrogate, past U+10FFFF) stands for U+FFFD, as sysutils.h says.
 inline std::string Utf8(char32_t c) {
     if ((c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF)
         c = 0xFFFD;
@@ -110,7 +110,7 @@ inline std::vector<std::string_view> Lines(std::string_view input) {
 
 // What StrToFloat must make of a text, judged from the accepted shape alone: the text rewritten
 // for the C library (sign, digits, '.', digits, 'e', exponent), or empty when the shape is not a
-// number. Kept apart from the product's scanner on purpose: it works on indices, in one pass.
+// number. Kept apart from StrToFloat's own scanner on purpose: it works on indices, in one pass.
 inline std::string CText(std::string_view s, std::string_view separator) {
     const auto digit = [&](std::size_t k) { return k < s.size() && s[k] >= '0' && s[k] <= '9'; };
     std::size_t i = s.find_first_not_of(' ');

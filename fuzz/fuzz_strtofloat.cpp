@@ -3,7 +3,7 @@
 // separator (see fuzz::Separator), then the text; without a '\n' the whole input is the text
 // and the separator is '.'.
 // Promise checked: a finite double equal to the C library's correct rounding of the same text
-// (to long double, then to double, as the contract says), or exactly the conversion error
+// (to long double, then to double, as sysutils.h says), or exactly the conversion error
 // naming the text, or exactly "Floating point overflow"; never anything else.
 #include "fuzz.h"
 
@@ -76,7 +76,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         fuzz::Require(expected.kind == Expect::Overflow, "overflow where none is due", input);
         fuzz::Require(e.Message() == "Floating point overflow", "wrong overflow message", input);
     } catch (const std::exception &e) {
-        fuzz::Fail("an error the contract does not name", input, e.what());
+        fuzz::Fail("an error sysutils.h does not name", input, e.what());
     }
     return 0;
 }

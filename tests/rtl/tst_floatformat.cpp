@@ -127,7 +127,7 @@ class TestFloatFormat : public QObject {
         QCOMPARE(QByteArray::fromStdString(FloatToStr(value, Separator(separator))), text);
     }
 
-    // Generated values against the rules reapplied to printf's exact digits: magnitudes from 1e-7
+    // Generated values against the format's rules (sysutils.h) on printf's exact digits: magnitudes from 1e-7
     // to past 2^120, values on and one ulp beside thousandth ties, and near carries.
     void reportMatchesExactDigits() {
         const std::uint64_t seed = 20240612;

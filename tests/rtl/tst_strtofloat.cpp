@@ -70,7 +70,7 @@ Outcome Convert(const QByteArray &text, uint separator) {
                    static_cast<char32_t>(separator));
 }
 
-// The library's reading of a C-locale text, rounded through long double as the product promises.
+// The library's reading of a C-locale text, rounded through long double as sysutils.h promises.
 Outcome Reference(const std::string &cText) {
     const long double x = strtold_l(cText.c_str(), nullptr, CLocale());
     if (std::isinf(x))
