@@ -75,7 +75,7 @@ private slots:
         QCOMPARE(vcl::MissingFaceWarning(), QString());
         QCOMPARE(QFontInfo(vcl::MapFont(QStringLiteral("MS Sans Serif"), -11)).family(),
                  QString(vcl::kStandInFamily));
-        const QString warning = vcl::MissingFaceWarning(QStringLiteral("No Such Face Sans"));
+        const QString warning = vcl::MissingFaceWarning(QFont(QStringLiteral("No Such Face Sans")));
         QVERIFY(warning.contains(QStringLiteral("No Such Face Sans")));
         QVERIFY(warning.contains(QFontInfo(QFont(QStringLiteral("No Such Face Sans"))).family()));
     }

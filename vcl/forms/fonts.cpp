@@ -24,9 +24,10 @@ QFont MapFont(const QString &name, int height) {
     return font;
 }
 
-QString MissingFaceWarning(const QString &family) {
+QString MissingFaceWarning(const QFont &font) {
     // fontconfig answers any family with its nearest match; only the face itself keeps the gaps.
-    const QString found = QFontInfo(QFont(family)).family();
+    const QString family = font.family();
+    const QString found = QFontInfo(font).family();
     if (found.compare(family, Qt::CaseInsensitive) == 0)
         return {};
     return QStringLiteral("the typeface %1 is not installed (Debian package fonts-liberation2); "

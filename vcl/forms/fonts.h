@@ -16,9 +16,10 @@ inline constexpr char kStandInFamily[] = "Liberation Sans";
 // face, its text mapped to Unicode by SymbolToUnicode.
 QFont MapFont(const QString &name, int height);
 
-// Empty when fontconfig has `family` itself; otherwise a one-line warning saying that the
-// windows will be drawn in another face, whose wider texts run under the controls.
-QString MissingFaceWarning(const QString &family = QString::fromLatin1(kStandInFamily));
+// Empty when fontconfig has the family `font` asks for itself; otherwise a one-line warning
+// saying that the windows will be drawn in another face, whose wider texts run under the
+// controls. By default asks for the windows' own font, which is then ready for them.
+QString MissingFaceWarning(const QFont &font = MapFont(QStringLiteral("MS Sans Serif"), -11));
 
 // Text in the Symbol typeface's encoding (one char per byte) as Unicode.
 QString SymbolToUnicode(const QString &text);
