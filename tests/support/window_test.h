@@ -17,7 +17,7 @@
 
 // The application object, initialised, titled after `programPath` as the program file would
 // title it (by default the test's own path). It makes the Qt application unless one exists.
-inline std::unique_ptr<TApplication> StartApplication(QByteArray programPath = {}) {
+[[nodiscard]] inline std::unique_ptr<TApplication> StartApplication(QByteArray programPath = {}) {
     static int argc = 1;
     static QByteArray path;
     static char *argv[] = {nullptr, nullptr};

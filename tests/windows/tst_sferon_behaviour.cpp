@@ -70,9 +70,10 @@ class TestSferonBehaviour : public QObject {
     Q_OBJECT
 
     QStringList errors_;
+    std::unique_ptr<TApplication> app_;
 
   private slots:
-    void initTestCase() { StartApplication("/usr/bin/Sferon"); }
+    void initTestCase() { app_ = StartApplication("/usr/bin/Sferon"); }
 
     void init() {
         RecordErrors(errors_);
