@@ -118,7 +118,7 @@ QString TEdit::FirstLine(const QString &text) {
 // Qt's line edit would take the line breaks in and show them as spaces: the text looks right
 // but reads as another, and an error quoting it spreads over two lines. Each way in of a
 // pasted text is Qt's own, with the text cut first.
-void TEdit::pasteFirstLine(QClipboard::Mode mode) {
+void TEdit::PasteFirstLine(QClipboard::Mode mode) {
     if (isReadOnly())
         return;
     const QString text = QGuiApplication::clipboard()->text(mode);
@@ -134,7 +134,7 @@ void TEdit::keyPressEvent(QKeyEvent *e) {
     const bool selection = e->key() == Qt::Key_Insert &&
                            e->modifiers() == (Qt::ControlModifier | Qt::ShiftModifier) &&
                            QGuiApplication::clipboard()->supportsSelection();
-    pasteFirstLine(selection ? QClipboard::Selection : QClipboard::Clipboard);
+    PasteFirstLine(selection ? QClipboard::Selection : QClipboard::Clipboard);
     e->accept();
 }
 
@@ -161,7 +161,7 @@ void TEdit::contextMenuEvent(QContextMenuEvent *e) {
         action->setObjectName(QStringLiteral("edit-paste"));
         action->disconnect(this);
         connect(action, &QAction::triggered, this,
-                [this] { pasteFirstLine(QClipboard::Clipboard); });
+                [this] { PasteFirstLine(QClipboard::Clipboard); });
     }
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->popup(e->globalPos());

@@ -78,7 +78,7 @@ protected:
     void dropEvent(QDropEvent *e) override;
 
 private:
-    void pasteFirstLine(QClipboard::Mode mode);
+    void PasteFirstLine(QClipboard::Mode mode);
 };
 
 // A push button that is never a default or cancel button: Enter and Esc press nothing.
