@@ -4,9 +4,9 @@
 // controls, converting, solving, formatting, setting the result line) and the painting of the
 // result line; then the whole mouse click, whose last step, the button's own synchronous
 // repaint, also paints the new result line.
+#include "calculation.h"
 #include "intersection_window.h"
 #include "ratios.h"
-#include "calculation.h"
 
 #include <QApplication>
 #include <QTest>

@@ -20,7 +20,7 @@ struct Target {
     std::string label;
     std::string numerator;   // a benchmark's name
     std::string denominator; // a benchmark's name, or empty for an absolute limit
-    double limit; // the ratio's target, or seconds when there is no denominator; 0: none
+    double limit;            // the ratio's target, or seconds when there is no denominator; 0: none
 };
 
 class RatioReporter : public benchmark::ConsoleReporter {

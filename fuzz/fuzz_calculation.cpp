@@ -96,7 +96,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         }
     } catch (const EConvertError &e) {
         fuzz::Require(read >= 1, "a conversion error before any text", input);
-        fuzz::Require(e.Message() == "'" + texts[read - 1] + "' is not a valid floating point value",
+        fuzz::Require(e.Message() ==
+                          "'" + texts[read - 1] + "' is not a valid floating point value",
                       "conversion error not naming the first bad text", input, e.Message());
     } catch (const EMathError &e) {
         const bool overflow = typeid(e) == typeid(EOverflow);

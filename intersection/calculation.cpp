@@ -3,8 +3,8 @@
 
 void ReadProblem(const std::function<String(int)> &text, const TFormatSettings &settings,
                  TLine &line, TSphere &sphere) {
-    double *const values[kInputCount] = {&line.A.x,   &line.A.y,   &line.A.z, &line.U.x,
-                                         &line.U.y,   &line.U.z,   &sphere.S.x, &sphere.S.y,
+    double *const values[kInputCount] = {&line.A.x,   &line.A.y, &line.A.z,   &line.U.x,
+                                         &line.U.y,   &line.U.z, &sphere.S.x, &sphere.S.y,
                                          &sphere.S.z, &sphere.R};
     for (int i = 0; i < kInputCount; ++i)
         *values[i] = StrToFloat(text(i), settings);

@@ -136,7 +136,8 @@ HELPER Expansion Product(const Expansion &e, const Expansion &f) {
 }
 
 // (ph + pl) q - (rh + rl) s.
-HELPER Expansion ExactCrossComponent(double ph, double pl, double q, double rh, double rl, double s) {
+HELPER Expansion ExactCrossComponent(double ph, double pl, double q, double rh, double rl,
+                                     double s) {
     return Sum(Scale(Expansion(ph, pl), q), Scale(Expansion(rh, rl), -s));
 }
 

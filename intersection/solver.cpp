@@ -135,8 +135,7 @@ bool IntersectLineSphere(TSphere sphere, TLine line, TVector3 &P1, TVector3 &P2)
     const double R = sphere.R;
 
     const TVector3 w{fpu::Checked(A.x - S.x), fpu::Checked(A.y - S.y), fpu::Checked(A.z - S.z)};
-    const bool moderate =
-        Moderate(A) && Moderate(U) && Moderate(S) && Moderate(R) && !IsZero(U);
+    const bool moderate = Moderate(A) && Moderate(U) && Moderate(S) && Moderate(R) && !IsZero(U);
     if (!moderate)
         CheckCoefficients(U, w, R);
 

@@ -23,7 +23,7 @@ namespace {
 struct Defined {
     QString name;
     QString kind;
-    QRect rect; // for the form: the client area's size
+    QRect rect;  // for the form: the client area's size
     QRect outer; // for the form: its place on the screen and outer size
 };
 

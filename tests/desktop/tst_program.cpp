@@ -34,8 +34,8 @@ private slots:
         QTest::newRow("help after others") << QStringList{"soubor.txt", "--help"} << A::Help;
         QTest::newRow("the first of both") << QStringList{"--version", "--help"} << A::Version;
         QTest::newRow("qt options") << QStringList{"-reverse", "-qwindowtitle", "X"} << A::Run;
-        QTest::newRow("near misses") << QStringList{"-h", "-help", "--helpme", "--version=2"}
-                                     << A::Run;
+        QTest::newRow("near misses")
+            << QStringList{"-h", "-help", "--helpme", "--version=2"} << A::Run;
     }
     void commandLine() {
         QFETCH(QStringList, arguments);

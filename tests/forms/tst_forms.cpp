@@ -82,6 +82,8 @@ private slots:
 
     // Handlers are found by name in the form class's table; a name it lacks stops the form
     // from being made, with an error naming the definition, the control and the name.
+    // The data tables below keep one row a line, as clang-format would not.
+    // clang-format off
     void handlersBindByName_data() {
         QTest::addColumn<QString>("onCreate");
         QTest::addColumn<QString>("onClick");
@@ -101,6 +103,7 @@ private slots:
             << "The window definition BoundForm binds BoundForm.OnCreate to "
                "'Created(TObject*)', which TBoundForm does not publish";
     }
+    // clang-format on
     void handlersBindByName() {
         QFETCH(QString, onCreate);
         QFETCH(QString, onClick);
@@ -137,6 +140,7 @@ private slots:
         QCOMPARE(errors[0].second, QString("Floating point division by zero"));
     }
 
+    // clang-format off
     void title_data() {
         QTest::addColumn<QString>("path");
         QTest::addColumn<QString>("title");
@@ -145,12 +149,14 @@ private slots:
         QTest::newRow("first dot cuts, first letter kept") << "./my.App.v2" << "my";
         QTest::newRow("czech") << "/opt/SOUČET" << "Součet";
     }
+    // clang-format on
     void title() {
         QFETCH(QString, path);
         QFETCH(QString, title);
         QCOMPARE(QString::fromStdString(TApplication::TitleFromPath(path.toStdString())), title);
     }
 
+    // clang-format off
     void reportText_data() {
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("shown");
@@ -160,6 +166,7 @@ private slots:
         QTest::newRow("digit") << "Error 5" << "Error 5.";
         QTest::newRow("empty") << "" << "";
     }
+    // clang-format on
     void reportText() {
         QFETCH(QString, message);
         QFETCH(QString, shown);
@@ -233,6 +240,7 @@ private slots:
     }
 
     // What stays of a pasted text: the text up to its first line break, nothing else changed.
+    // clang-format off
     void firstLine_data() {
         QTest::addColumn<QString>("pasted");
         QTest::addColumn<QString>("kept");
@@ -251,12 +259,14 @@ private slots:
                                              << QString("1") + QChar(0x1B) + QChar(0) + "2";
         QTest::newRow("empty") << "" << "";
     }
+    // clang-format on
     void firstLine() {
         QFETCH(QString, pasted);
         QFETCH(QString, kept);
         QCOMPARE(TEdit::FirstLine(pasted), kept);
     }
 
+    // clang-format off
     void decimalSeparatorFollowsEnvironment_data() {
         QTest::addColumn<QByteArray>("lcAll");
         QTest::addColumn<QByteArray>("lcNumeric");
@@ -269,6 +279,7 @@ private slots:
         QTest::newRow("LC_ALL over all")
             << QByteArray("en_GB.UTF-8") << QByteArray("de_DE") << QByteArray("cs_CZ") << uint('.');
     }
+    // clang-format on
     void decimalSeparatorFollowsEnvironment() {
         QFETCH(QByteArray, lcAll);
         QFETCH(QByteArray, lcNumeric);

@@ -94,8 +94,7 @@ inline double Bound(double amplification) { return 4 + 8 * amplification; }
 // m = max(|w_k|, |R|), the one place where the solver may decide either way (its terms,
 // scaled to order 1, may underflow there).
 inline int ExactSign(TVector3 A, TVector3 U, TVector3 S, double R, bool *tiny = nullptr) {
-    const mpq_class wx = mpq_class(A.x) - S.x, wy = mpq_class(A.y) - S.y,
-                    wz = mpq_class(A.z) - S.z;
+    const mpq_class wx = mpq_class(A.x) - S.x, wy = mpq_class(A.y) - S.y, wz = mpq_class(A.z) - S.z;
     const mpq_class ux = U.x, uy = U.y, uz = U.z, r = R;
     const mpq_class b = wx * ux + wy * uy + wz * uz;
     const mpq_class c = wx * wx + wy * wy + wz * wz - r * r;

@@ -83,7 +83,9 @@ public:
         case 4: { // exact tangents of long mantissas: w = m (3, 4, 0) and U = (4n, -3n, z) are
                   // perpendicular, R = 5m; the squares need far more than two doubles
             // 50 bits each, so that 3m, 4m, 5m, 4n and 3n are exact.
-            const auto bits50 = [](double x) { return std::ldexp(std::round(std::ldexp(x, 50)), -50); };
+            const auto bits50 = [](double x) {
+                return std::ldexp(std::round(std::ldexp(x, 50)), -50);
+            };
             const double m = bits50(Uniform(0.05, 0.3)), n = bits50(Uniform(0.1, 0.4));
             const double z = Uniform(-1.9, 1.9);
             const double w[3] = {3 * m, 4 * m, 0}, u[3] = {4 * n, -3 * n, z};
@@ -96,7 +98,9 @@ public:
                     5 * m};
         }
         default: { // components of very different sizes, some tiny
-            auto c = [&] { return Int(0, 3) ? Uniform(-1.9, 1.9) : std::ldexp(Uniform(-1, 1), -Int(30, 300)); };
+            auto c = [&] {
+                return Int(0, 3) ? Uniform(-1.9, 1.9) : std::ldexp(Uniform(-1, 1), -Int(30, 300));
+            };
             const TVector3 wh{c(), c(), c()};
             return {wh, Low(wh), {c(), c(), c()}, c()};
         }
@@ -152,8 +156,7 @@ private slots:
         }
         qInfo("%d cases, %d on the exact path; worst estimate error %.3g of its bound (besides "
               "the last rounding)",
-              cases,
-              exactPath, worst);
+              cases, exactPath, worst);
     }
 };
 

@@ -55,7 +55,7 @@ double Ulp(double scale) { return std::ldexp(1.0, std::ilogb(scale) - 52); }
 
 class TestSolver : public QObject {
     Q_OBJECT
-  private slots:
+private slots:
     void dotProduct_data() {
         QTest::addColumn<TVector3>("p");
         QTest::addColumn<TVector3>("q");
@@ -118,8 +118,7 @@ class TestSolver : public QObject {
             const double m = 0x1.999999999999p-4, n = 0x1.555555555555p-3, z = 97 / 137.0;
             QTest::newRow("tangent of long mantissas")
                 << TVector3{3 * m, 4 * m, 0} << TVector3{4 * n, -3 * n, z} << TVector3{0, 0, 0}
-                << 5 * m << true << TVector3{3 * m, 4 * m, 0} << TVector3{3 * m, 4 * m, 0}
-                << 1e-16;
+                << 5 * m << true << TVector3{3 * m, 4 * m, 0} << TVector3{3 * m, 4 * m, 0} << 1e-16;
         }
         QTest::newRow("miss") << TVector3{0, 6, 0} << TVector3{1, 0, 0} << TVector3{0, 0, 0} << 5.0
                               << false << kUntouched << kUntouched << 0.0;
@@ -305,8 +304,8 @@ class TestSolver : public QObject {
             const int m = (i % 3 - 1) * 300, n = (i % 5 - 2) * 75; // A, S, R by 2^m; U by 2^n
             TVector3 P1, P2, Q1, Q2;
             const bool meets = IntersectLineSphere({S, R}, {A, U}, P1, P2);
-            const bool meetsScaled = IntersectLineSphere(
-                {scaled(S, m), std::ldexp(R, m)}, {scaled(A, m), scaled(U, n)}, Q1, Q2);
+            const bool meetsScaled = IntersectLineSphere({scaled(S, m), std::ldexp(R, m)},
+                                                         {scaled(A, m), scaled(U, n)}, Q1, Q2);
             QCOMPARE(meetsScaled, meets);
             meetings += meets;
             if (meets)

@@ -84,7 +84,7 @@ Figures TableSolver, TablePlain;
 
 class TestSolverAccuracy : public QObject {
     Q_OBJECT
-  private slots:
+private slots:
     void table_data() {
         QTest::addColumn<TVector3>("A");
         QTest::addColumn<TVector3>("U");

@@ -201,7 +201,7 @@ Run Solve(const Problem &p) {
 // ---- The generator --------------------------------------------------------------------------
 
 class Generator {
-  public:
+public:
     explicit Generator(std::uint64_t seed) : rng_(seed) {}
 
     double Uniform(double lo, double hi) {
@@ -245,7 +245,7 @@ class Generator {
         }
     }
 
-  private:
+private:
     static bool IsFinite(TVector3 v) {
         return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
     }
@@ -348,7 +348,7 @@ QByteArray Judge(const Expectation &x, const Run &got) {
 
 class TestSolverDifferential : public QObject {
     Q_OBJECT
-  private slots:
+private slots:
     // Known problems: the expectation is the one the rules give, and the solver meets it.
     void knownProblems_data() {
         QTest::addColumn<TVector3>("A");

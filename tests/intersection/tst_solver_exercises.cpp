@@ -54,8 +54,7 @@ QByteArray Compare(TSphere sphere, TLine line, Counts *counts = nullptr) {
     if ((exact.P1 && !SameBits(P1, Q1)) || (exact.P2 && !SameBits(P2, Q2))) {
         if (counts)
             ++counts->points;
-        return "points " + Show(P1) + " " + Show(P2) + ", plain steps " + Show(Q1) + " " +
-               Show(Q2);
+        return "points " + Show(P1) + " " + Show(P2) + ", plain steps " + Show(Q1) + " " + Show(Q2);
     }
     return {};
 }
@@ -95,8 +94,8 @@ private slots:
         };
         // A on the sphere and U perpendicular to A - S: b = c = D = 0.
         row("tangent at A", {2, 2, 4}, {0, -1, 5}, {-1, 2, 4}, 3);
-        row("tangent at (1,2,2), A back along U", {1 - 3 * 2, 2 - 3 * -1, 2}, {2, -1, 0},
-            {0, 0, 0}, 3);
+        row("tangent at (1,2,2), A back along U", {1 - 3 * 2, 2 - 3 * -1, 2}, {2, -1, 0}, {0, 0, 0},
+            3);
         row("tangent at (2,3,6) + S, A ahead", {2 + 1 + 2 * 3, 3 - 1 + 2 * 0, 6 + 2 + 2 * -1},
             {3, 0, -1}, {1, -1, 2}, 7);
         row("tangent, negative radius", {0, 5, 0}, {1, 0, 0}, {0, 0, 0}, -5);

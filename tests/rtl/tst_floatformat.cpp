@@ -22,7 +22,7 @@ TFormatSettings Separator(char32_t c) {
 
 class TestFloatFormat : public QObject {
     Q_OBJECT
-  private slots:
+private slots:
     void report_data() {
         QTest::addColumn<double>("value");
         QTest::addColumn<QByteArray>("text");
@@ -127,8 +127,8 @@ class TestFloatFormat : public QObject {
         QCOMPARE(QByteArray::fromStdString(FloatToStr(value, Separator(separator))), text);
     }
 
-    // Generated values against the format's rules (sysutils.h) on printf's exact digits: magnitudes from 1e-7
-    // to past 2^120, values on and one ulp beside thousandth ties, and near carries.
+    // Generated values against the format's rules (sysutils.h) on printf's exact digits: magnitudes
+    // from 1e-7 to past 2^120, values on and one ulp beside thousandth ties, and near carries.
     void reportMatchesExactDigits() {
         const std::uint64_t seed = 20240612;
         std::mt19937_64 rng(seed);
@@ -140,7 +140,8 @@ class TestFloatFormat : public QObject {
         const auto check = [&](double v, int decimals) {
             ++n;
             QCOMPARE(QByteArray::fromStdString(FloatToFixed(v, 5, decimals)),
-                     QByteArray::fromStdString(report_reference::ReferenceFixed(v, decimals)).rightJustified(5));
+                     QByteArray::fromStdString(report_reference::ReferenceFixed(v, decimals))
+                         .rightJustified(5));
         };
         for (int i = 0; i < 1500 && !QTest::currentTestFailed(); ++i) {
             const double sign = any(rng) % 2 ? -1 : 1;

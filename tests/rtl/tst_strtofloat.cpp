@@ -95,7 +95,7 @@ const QByteArray kDoubleEdge =
 
 class TestStrToFloat : public QObject {
     Q_OBJECT
-  private slots:
+private slots:
     void accepted_data() {
         QTest::addColumn<QByteArray>("text");
         QTest::addColumn<uint>("separator");
@@ -249,11 +249,13 @@ class TestStrToFloat : public QObject {
     // is a comma, every text reads as under "C", and Czech texts that FloatToStr writes read
     // back to the same text.
     void sameUnderCzechCLocale() {
+        // clang-format off
         const std::pair<QByteArray, uint> texts[] = {
             {"1.5", '.'},       {"1,5", ','},      {"-0,25", ','},   {" 3,75e2 ", ','},
             {"1,5", '.'},       {"1.5", ','},      {"2E", '.'},      {",", ','},
             {"1e400", '.'},     {"1E5000", ','},   {"0,1", ','},     {"-1,7976931348623158e308", ','},
             {"123456789,987654321", ','}, {"4,9406564584124654e-324", ','}};
+        // clang-format on
         QList<QByteArray> inC;
         for (const auto &[text, separator] : texts)
             inC << Show(Convert(text, separator));

@@ -21,8 +21,8 @@
     static int argc = 1;
     static QByteArray path;
     static char *argv[] = {nullptr, nullptr};
-    path = programPath.isEmpty() ? QCoreApplication::arguments().value(0).toLocal8Bit()
-                                 : programPath;
+    path =
+        programPath.isEmpty() ? QCoreApplication::arguments().value(0).toLocal8Bit() : programPath;
     argv[0] = path.data();
     auto app = std::make_unique<TApplication>(argc, argv);
     Application->Initialize();

@@ -29,7 +29,7 @@ class TestSferonAbuse : public QObject {
     QList<Reported> errors_;
     std::unique_ptr<TApplication> app_;
 
-  private slots:
+private slots:
     void initTestCase() {
         app_ = StartApplication("/opt/geometry/Sferon.bin");
         Application->OnException = [this](TObject *sender, const Exception &e) {

@@ -72,7 +72,7 @@ class TestSferonBehaviour : public QObject {
     QStringList errors_;
     std::unique_ptr<TApplication> app_;
 
-  private slots:
+private slots:
     void initTestCase() { app_ = StartApplication("/usr/bin/Sferon"); }
 
     void init() {
@@ -292,7 +292,7 @@ class TestSferonBehaviour : public QObject {
         QVERIFY(whole.endsWith(box.text.mid(cut + 1)));
     }
 
-  private:
+private:
     static void PressAndWait() { QTest::mouseClick(Form1->Button1, Qt::LeftButton); }
 };
 

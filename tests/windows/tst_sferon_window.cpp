@@ -87,8 +87,8 @@ private slots:
                 QTest::newRow(c.name) << c.inputs << c.outcome;
         // Two bad texts side by side in reading order: the first of them is the one reported,
         // for every neighbouring pair of controls.
-        const char *const names[] = {"A.x", "A.y", "A.z", "U.x", "U.y", "U.z",
-                                     "s1",  "s2",  "s3",  "r"};
+        const char *const names[] = {"A.x", "A.y", "A.z", "U.x", "U.y",
+                                     "U.z", "s1",  "s2",  "s3",  "r"};
         for (int i = 0; i + 1 < 10; ++i) {
             QStringList inputs = sferon::kDefaults;
             inputs[i] = QString("bad %1").arg(names[i]);
@@ -162,8 +162,8 @@ private slots:
         Form1->activateWindow(); // with no window manager on the display, nobody else does
         QVERIFY(QTest::qWaitForWindowActive(Form1));
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(Form1->StringGridU));
-        const QList<QWidget *> expected = {Form1->StringGridA, Form1->EditS1, Form1->EditS2,
-                                           Form1->EditS3,      Form1->EditR,  Form1->Button1,
+        const QList<QWidget *> expected = {Form1->StringGridA, Form1->EditS1,     Form1->EditS2,
+                                           Form1->EditS3,      Form1->EditR,      Form1->Button1,
                                            Form1->Button2,     Form1->StringGridU};
         for (QWidget *next : expected) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);

@@ -46,9 +46,7 @@ class TestVektumWindow : public QObject {
     std::unique_ptr<TApplication> app_;
     QList<QPair<TObject *, QString>> errors_;
 
-    TStringGrid *grid(const QString &name) const {
-        return Form1->findChild<TStringGrid *>(name);
-    }
+    TStringGrid *grid(const QString &name) const { return Form1->findChild<TStringGrid *>(name); }
     QList<QStringList> allRows() const {
         return {Row(Form1->StringGrid_U), Row(Form1->StringGrid_V), Row(Form1->StringGrid_W)};
     }
@@ -190,8 +188,8 @@ private slots:
     }
 
     void vypocet() {
-        const QList<QStringList> sum{{"u=", "3", "2", "1"}, {"v=", "6", "8", "9"},
-                                     {"w=", "9", "10", "10"}};
+        const QList<QStringList> sum{
+            {"u=", "3", "2", "1"}, {"v=", "6", "8", "9"}, {"w=", "9", "10", "10"}};
         for (int press = 1; press <= 2; ++press) {
             QTest::mouseClick(Form1->Button1, Qt::LeftButton);
             QCOMPARE(allRows(), sum);

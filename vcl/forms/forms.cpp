@@ -65,7 +65,7 @@ QAccessibleInterface *FormAccessible(const QString &className, QObject *object) 
 // a space, so that a long quoted number wraps at the box's edge instead of being cut off there.
 QString WrappableAnywhere(const QString &text) {
     constexpr qsizetype kLongRun = 40; // characters; a shorter word fits on a line anyway
-    QList<qsizetype> bounds; // of the characters as the user sees them (graphemes)
+    QList<qsizetype> bounds;           // of the characters as the user sees them (graphemes)
     QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, text);
     for (qsizetype at = 0; at >= 0 && at < text.size(); at = graphemes.toNextBoundary())
         bounds << at;
@@ -170,7 +170,7 @@ void TForm::StackLabels() {
 }
 
 const TNotifyEvent &TForm::Handler(const Handlers &handlers, const QString &control,
-                                  const char *event, const QString &name) const {
+                                   const char *event, const QString &name) const {
     const auto it = handlers.find(name);
     if (it == handlers.end())
         throw Exception("The window definition " + objectName().toStdString() + " binds " +
@@ -210,8 +210,9 @@ void TForm::closeEvent(QCloseEvent *e) {
 TApplication::TApplication(int &argc, char **argv) {
     if (!QCoreApplication::instance())
         ownApp_ = std::make_unique<QApplication>(argc, argv);
-    title_ = TitleFromPath(argc > 0 && argv && argv[0] ? String(argv[0])
-                                                        : QCoreApplication::applicationFilePath().toStdString());
+    title_ = TitleFromPath(argc > 0 && argv && argv[0]
+                               ? String(argv[0])
+                               : QCoreApplication::applicationFilePath().toStdString());
     Application = this;
 }
 
@@ -293,19 +294,19 @@ void TApplication::ShowException(const Exception &e) {
     QMessageBox box(QMessageBox::Critical, QString::fromStdString(title_), QString(),
                     QMessageBox::Ok, QApplication::activeWindow());
     box.setTextFormat(Qt::PlainText);
-    const QString whole = QString::fromStdString(
-        ReportText(e.Message(), std::numeric_limits<std::size_t>::max()));
+    const QString whole =
+        QString::fromStdString(ReportText(e.Message(), std::numeric_limits<std::size_t>::max()));
     std::size_t shownWhole = kReportShownWhole;
     auto *label = box.findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
     constexpr qsizetype kOneLine = 80;
     if (label && whole.size() > kOneLine) {
         // A long message gets a wider box, and no more of it than that box shows on the screen.
-        const QRect screen = (box.parentWidget() ? box.parentWidget()->screen() : box.screen())
-                                 ->availableGeometry();
+        const QRect screen =
+            (box.parentWidget() ? box.parentWidget()->screen() : box.screen())->availableGeometry();
         // Below Qt's own limit on a message box's width, which it keeps whatever the label asks.
-        const int width = std::min({screen.width() * 11 / 20,
-                                    screen.width() > 1024 ? screen.width() - 560 : screen.width(),
-                                    900});
+        const int width =
+            std::min({screen.width() * 11 / 20,
+                      screen.width() > 1024 ? screen.width() - 560 : screen.width(), 900});
         label->setMinimumWidth(width);
         const QFontMetricsF metrics(label->font());
         const QString sample = whole.left(1000);

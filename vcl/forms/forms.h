@@ -81,8 +81,8 @@ private:
     void ApplyFonts();
     void StackLabels();
     void BindEvents(const Handlers &handlers);
-    const TNotifyEvent &Handler(const Handlers &handlers, const QString &control,
-                                const char *event, const QString &name) const;
+    const TNotifyEvent &Handler(const Handlers &handlers, const QString &control, const char *event,
+                                const QString &name) const;
 
 protected:
     // The system's change of regional settings reaches every window (QApplication::event).

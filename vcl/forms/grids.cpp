@@ -50,9 +50,8 @@ public:
         if (auto *grid = qobject_cast<QWidget *>(this->parent()))
             editor->setAccessibleName(grid->accessibleName());
         editor->setAccessibleDescription(index.data(Qt::AccessibleDescriptionRole).toString());
-        connect(editor, &QLineEdit::textEdited, this, [this, editor] {
-            emit const_cast<CellDelegate *>(this)->commitData(editor);
-        });
+        connect(editor, &QLineEdit::textEdited, this,
+                [this, editor] { emit const_cast<CellDelegate *>(this)->commitData(editor); });
         return editor;
     }
     // Without the goTabs option Tab and Shift+Tab leave the grid, from an open editor too (Qt's
@@ -197,9 +196,8 @@ void TStringGrid::Build() {
     setHorizontalScrollBarPolicy(h ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(v ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
 
-    setSelectionMode(options_.testFlag(goRangeSelect)
-                         ? QAbstractItemView::ContiguousSelection
-                         : QAbstractItemView::SingleSelection);
+    setSelectionMode(options_.testFlag(goRangeSelect) ? QAbstractItemView::ContiguousSelection
+                                                      : QAbstractItemView::SingleSelection);
     const bool editing = options_.testFlag(goEditing);
     setEditTriggers(editing ? QAbstractItemView::AnyKeyPressed | QAbstractItemView::EditKeyPressed |
                                   QAbstractItemView::DoubleClicked

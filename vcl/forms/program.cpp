@@ -53,8 +53,8 @@ void StartMessages(QtMsgType type, const QMessageLogContext &context, const QStr
             }
         Fail(startingProgram->name, QStringLiteral("cannot open a window: ") + reason);
     }
-    heldMessages.append({type, context.category ? QByteArray(context.category) : QByteArray(),
-                         message});
+    heldMessages.append(
+        {type, context.category ? QByteArray(context.category) : QByteArray(), message});
 }
 
 } // namespace
@@ -79,7 +79,8 @@ QString NoDisplayMessage() {
     if (!Env("QT_QPA_PLATFORM").isEmpty() || !Env("DISPLAY").isEmpty() ||
         !Env("WAYLAND_DISPLAY").isEmpty())
         return {};
-    return QStringLiteral("cannot open a window: no display (DISPLAY or WAYLAND_DISPLAY is not set)");
+    return QStringLiteral(
+        "cannot open a window: no display (DISPLAY or WAYLAND_DISPLAY is not set)");
 }
 
 bool LoadQtTranslation(QTranslator &translator) {
@@ -140,9 +141,8 @@ TProgram::TProgram(int argc, char **argv, const ProgramInfo &info) {
     for (const HeldMessage &held : std::as_const(heldMessages)) {
         if (fellBack)
             break;
-        const QMessageLogContext context(nullptr, 0, nullptr,
-                                         held.category.isEmpty() ? "default"
-                                                                 : held.category.constData());
+        const QMessageLogContext context(
+            nullptr, 0, nullptr, held.category.isEmpty() ? "default" : held.category.constData());
         previousHandler(held.type, context, held.text);
     }
     heldMessages.clear();

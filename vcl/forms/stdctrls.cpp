@@ -106,7 +106,13 @@ TEdit::TEdit(QWidget *parent) : QLineEdit(parent) {
 QString TEdit::FirstLine(const QString &text) {
     for (qsizetype i = 0; i < text.size(); ++i) {
         switch (text.at(i).unicode()) {
-        case u'\n': case u'\r': case u'\v': case u'\f': case 0x85: case 0x2028: case 0x2029:
+        case u'\n':
+        case u'\r':
+        case u'\v':
+        case u'\f':
+        case 0x85:
+        case 0x2028:
+        case 0x2029:
             return text.left(i);
         default:
             break;
