@@ -1,0 +1,555 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+// A seeded monkey for a real window: random keys, clicks, drags, pastes and resizes, all sent
+// through the window system as a user's would be (so a modal box or an open menu takes them
+// first), with the program's invariants checked after every step by the test that drives it.
+//
+// MONKEY_SEED and MONKEY_STEPS replay one run; both are printed at start and with any failure,
+// together with the last steps taken. MONKEY_TRACE=1 prints every step.
+
+#include "forms.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
+#include <QTableWidget>
+#include <QTest>
+#include <QTimer>
+#include <QWindow>
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <deque>
+#include <functional>
+#include <random>
+#include <thread>
+
+class Monkey {
+  public:
+    Monkey(quint32 defaultSeed, qint64 defaultSteps) {
+        bool ok = false;
+        const quint32 seed = qEnvironmentVariable("MONKEY_SEED").toUInt(&ok, 0);
+        seed_ = ok ? seed : defaultSeed;
+        const qint64 steps = qEnvironmentVariable("MONKEY_STEPS").toLongLong(&ok);
+        steps_ = ok && steps >= 0 ? steps : defaultSteps;
+        trace_ = qEnvironmentVariableIntValue("MONKEY_TRACE") != 0;
+        // The offscreen platform says this of every box it sizes; thousands of lines of noise.
+        static const QtMessageHandler previous = qInstallMessageHandler(
+            [](QtMsgType type, const QMessageLogContext &context, const QString &message) {
+                if (!message.contains(QLatin1String("does not support propagateSizeHints")))
+                    previous(type, context, message);
+            });
+        rng_.seed(seed_);
+        std::fprintf(stderr, "monkey: MONKEY_SEED=%u MONKEY_STEPS=%lld\n", seed_,
+                     static_cast<long long>(steps_));
+        // A step that never returns cannot fail a check; the watchdog ends the run instead.
+        watchdog_ = std::thread([this] { Watch(); });
+    }
+    ~Monkey() {
+        stop_ = true;
+        watchdog_.join();
+    }
+    Monkey(const Monkey &) = delete;
+    Monkey &operator=(const Monkey &) = delete;
+
+    quint32 seed() const { return seed_; }
+    qint64 steps() const { return steps_; }
+    qint64 step() const { return step_; }
+
+    // ---- choices -------------------------------------------------------------------------------
+    int Below(int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng_); }
+    bool Percent(int p) { return Below(100) < p; }
+    template <class T> const T &Pick(std::initializer_list<T> list) {
+        return list.begin()[Below(int(list.size()))];
+    }
+
+    // A text to paste: empty, one character, a number in any shape the conversion takes (with
+    // either separator), a rejected text, or a long run of digits up to a megabyte.
+    QString RandomText() {
+        switch (Below(10)) {
+        case 0:
+            return {};
+        case 1:
+            return QString(RandomChar());
+        case 2:
+        case 3:
+        case 4:
+            return RandomNumber();
+        case 5:
+        case 6: {
+            QString t = RandomNumber();
+            t.insert(Below(int(t.size()) + 1), RandomChar());
+            return t;
+        }
+        case 7:
+            return Pick<QString>({"inf",
+                                  "nan",
+                                  "-",
+                                  "+",
+                                  "e5",
+                                  "1e",
+                                  "1,000.5",
+                                  "1.2.3",
+                                  "\t4",
+                                  "4\n5",
+                                  "1 2",
+                                  "0x10",
+                                  QString::fromUtf8("−3"),
+                                  QString::fromUtf8("čř"),
+                                  QString::fromUtf8("1٫5"),
+                                  QString::fromUtf8("🙂"),
+                                  "1E5000",
+                                  "1e400",
+                                  "-1e-400",
+                                  "1E0500",
+                                  "1.2e4932"});
+        default: {
+            // Lengths spread evenly over their binary logarithm, up to 2^20.
+            const int length = 1 << Below(21);
+            QString t(length, QLatin1Char('0'));
+            t[length - 1] = QLatin1Char('1' + Below(9));
+            if (Percent(30))
+                t.insert(Below(length), Pick<QString>({".", ",", "e", "x", " "}));
+            return t;
+        }
+        }
+    }
+
+    // ---- events, as the window system delivers them -----------------------------------------
+    // The window that takes the keyboard: an open menu, else a modal box, else the form.
+    static QWindow *KeyWindow(QWidget *form) {
+        if (QWidget *popup = QApplication::activePopupWidget())
+            return popup->windowHandle();
+        if (QWidget *modal = QApplication::activeModalWidget())
+            return modal->window()->windowHandle();
+        return form->windowHandle();
+    }
+
+    void Key(QWindow *window, Qt::Key key, Qt::KeyboardModifiers mods = {}) {
+        Trace(QStringLiteral("key %1 %2")
+                  .arg(QKeySequence(key | mods).toString())
+                  .arg(Focus(window)));
+        Timed([&] { QTest::keyClick(window, key, mods); });
+    }
+    void Char(QWindow *window, char c) {
+        Trace(QStringLiteral("char '%1' %2").arg(QLatin1Char(c)).arg(Focus(window)));
+        Timed([&] { QTest::keyClick(window, c); });
+    }
+
+    // One of the keys a restless user presses.
+    void RandomKey(QWindow *window) {
+        switch (Below(6)) {
+        case 0:
+            return Char(window, char('0' + Below(10)));
+        case 1:
+            return Char(window, Pick({'+', '-', 'E', 'e', '.', ',', ' '}));
+        case 2:
+            return Char(window, char((Percent(50) ? 'a' : 'A') + Below(26)));
+        case 3:
+            return Key(window, Pick({Qt::Key_Tab, Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape,
+                                     Qt::Key_F2, Qt::Key_Backspace, Qt::Key_Delete}));
+        case 4:
+            if (Percent(30))
+                return Key(window, Qt::Key_Backtab, Qt::ShiftModifier);
+            return Key(window, Pick({Qt::Key_Home, Qt::Key_End, Qt::Key_Left, Qt::Key_Right,
+                                     Qt::Key_Up, Qt::Key_Down}));
+        default:
+            return Key(window, Pick({Qt::Key_A, Qt::Key_C, Qt::Key_V, Qt::Key_X, Qt::Key_Z}),
+                       Qt::ControlModifier);
+        }
+    }
+
+    // A random text on the clipboard, then Ctrl+V.
+    void Paste(QWindow *window) {
+        const QString text = RandomText();
+        Trace(
+            QStringLiteral("clipboard: %1 characters \"%2\"").arg(text.size()).arg(text.left(24)));
+        QGuiApplication::clipboard()->setText(text);
+        Key(window, Qt::Key_V, Qt::ControlModifier);
+    }
+
+    // A point of `w` in the coordinates of its top-level window: anywhere, or on one of its
+    // children, which draws most clicks to the controls.
+    QPoint RandomPoint(QWidget *widget) {
+        QWidget *target = widget;
+        const QList<QWidget *> children = widget->findChildren<QWidget *>();
+        if (!children.isEmpty() && Percent(70)) {
+            QWidget *child = children[Below(int(children.size()))];
+            if (child->isVisible() && child->width() > 0 && child->height() > 0)
+                target = child;
+        }
+        const QPoint local(Below(std::max(1, target->width())),
+                           Below(std::max(1, target->height())));
+        return target->mapTo(widget->window(), local);
+    }
+
+    // A click, double click, drag or right click at random points of `w`'s window.
+    void RandomMouse(QWidget *widget) {
+        QWindow *window = widget->window()->windowHandle();
+        const QPoint p = RandomPoint(widget);
+        switch (Below(8)) {
+        case 0:
+        case 1:
+        case 2:
+            return Click(window, p, Qt::LeftButton);
+        case 3:
+            Trace(QStringLiteral("double click %1,%2 %3").arg(p.x()).arg(p.y()).arg(At(window, p)));
+            return Timed([&] { QTest::mouseDClick(window, Qt::LeftButton, {}, p); });
+        case 4:
+        case 5: {
+            const QPoint q = RandomPoint(widget);
+            Trace(QStringLiteral("drag %1,%2 to %3,%4 %5")
+                      .arg(p.x())
+                      .arg(p.y())
+                      .arg(q.x())
+                      .arg(q.y())
+                      .arg(At(window, p)));
+            Timed([&] { QTest::mousePress(window, Qt::LeftButton, {}, p); });
+            Timed([&] { QTest::mouseMove(window, (p + q) / 2); });
+            Timed([&] { QTest::mouseMove(window, q); });
+            return Timed([&] { QTest::mouseRelease(window, Qt::LeftButton, {}, q); });
+        }
+        case 6:
+            return Click(window, p, Qt::RightButton);
+        default:
+            return Click(window, p, Qt::MiddleButton);
+        }
+    }
+
+    void Click(QWindow *window, QPoint p, Qt::MouseButton button) {
+        Trace(QStringLiteral("click %1 %2,%3 %4")
+                  .arg(int(button))
+                  .arg(p.x())
+                  .arg(p.y())
+                  .arg(At(window, p)));
+        Timed([&] { QTest::mouseClick(window, button, {}, p); });
+    }
+    // A click in the middle of `w`.
+    void ClickOn(QWidget *widget) {
+        Click(widget->window()->windowHandle(),
+              widget->mapTo(widget->window(), widget->rect().center()), Qt::LeftButton);
+    }
+
+    // With a right-click menu open: closed with Esc or a click elsewhere, or one of its entries
+    // taken by mouse or keyboard.
+    void AnswerMenu(QWidget *menu, QWidget *form) {
+        QWindow *window = menu->windowHandle();
+        switch (Below(5)) {
+        case 0:
+            return Key(window, Qt::Key_Escape);
+        case 1:
+            return Click(form->windowHandle(), RandomPoint(form), Qt::LeftButton);
+        case 2:
+            return Click(window, RandomPoint(menu), Qt::LeftButton);
+        case 3:
+            return Key(window, Pick({Qt::Key_Up, Qt::Key_Down, Qt::Key_Return}));
+        default:
+            return RandomKey(window);
+        }
+    }
+
+    // After the program's window closed: the quit it asked for may still be queued, and once
+    // delivered it makes every later event loop (a modal box's) return at once, which only a
+    // new run of the application's loop clears. A program would have ended here; a test that
+    // starts the window again runs the loop once, as the next program would.
+    static void ForgetEndedProgram() {
+        QCoreApplication::processEvents();
+        QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
+        QCoreApplication::exec();
+    }
+
+    // ---- error boxes ---------------------------------------------------------------------------
+    // Every message box that opens is handed to `check` and then answered: OK clicked, Enter or
+    // Esc, sometimes after other events (keys in the box, clicks on the window it blocks), and
+    // sometimes with the answer posted rather than delivered at once.
+    void WatchBoxes(QWidget *form, std::function<void(QMessageBox *)> check) {
+        form_ = form;
+        check_ = std::move(check);
+        if (!filter_) {
+            filter_ = std::make_unique<BoxFilter>(this);
+            qApp->installEventFilter(filter_.get());
+        }
+    }
+    int boxesShown() const { return boxesShown_; }
+
+    // ---- failures, timing, trace ----------------------------------------------------------------
+    // The first failure of a run; the test reports it with Where().
+    void Fail(const QString &what) {
+        if (failure_.isEmpty())
+            failure_ = what;
+    }
+    const QString &failure() const { return failure_; }
+
+    void BeginStep(qint64 step) {
+        step_ = step;
+        stepStarted_ = Now();
+    }
+    void EndStep() { stepStarted_ = 0; }
+
+    QByteArray Where() const {
+        QString s = QStringLiteral("MONKEY_SEED=%1 MONKEY_STEPS=%2 (failed at step %3)")
+                        .arg(seed_)
+                        .arg(steps_)
+                        .arg(step_);
+        s += QStringLiteral("\nlast steps:");
+        for (const QString &t : recent_)
+            s += QStringLiteral("\n  ") + t;
+        return s.toUtf8();
+    }
+
+    void Trace(const QString &what) {
+        const QString line = QStringLiteral("%1: %2").arg(step_).arg(what);
+        if (trace_)
+            std::fprintf(stderr, "%s\n", qPrintable(line));
+        recent_.push_back(line);
+        if (recent_.size() > 24)
+            recent_.pop_front();
+    }
+
+    // Runs one delivered event; the time it takes, less that of events delivered inside it (a
+    // modal box's), is held against the limit. The limit catches a stall, not a slow machine:
+    // one second, or ten while an input holds a text of more than 64 Ki characters, which Qt's
+    // edit line lays out whole on every key and paint (about half a second per megabyte).
+    template <class F> void Timed(F &&deliver) {
+        const bool longText = LongestText() > 65536;
+        QElapsedTimer timer;
+        timer.start();
+        const qint64 outerNested = nestedNs_;
+        nestedNs_ = 0;
+        deliver();
+        const qint64 total = timer.nsecsElapsed();
+        const qint64 own = total - nestedNs_;
+        nestedNs_ = outerNested + total;
+        if (own > longestNs_) {
+            longestNs_ = own;
+            longest_ = recent_.empty() ? QString() : recent_.back();
+        }
+        const qint64 limit = longText || LongestText() > 65536 ? 10 * kSecondNs : kSecondNs;
+        if (own > limit / 4)
+            std::fprintf(stderr, "monkey: slow event, %lld ms: %s\n",
+                         static_cast<long long>(own / 1000000), qPrintable(recent_.back()));
+        if (own > limit)
+            Fail(QStringLiteral("one event took %1 ms: %2").arg(own / 1000000).arg(recent_.back()));
+    }
+    QString longestEvent() const {
+        return QStringLiteral("%1 ms (%2)").arg(longestNs_ / 1000000).arg(longest_);
+    }
+
+  private:
+    static constexpr qint64 kSecondNs = 1'000'000'000;
+    static constexpr qint64 kHangMs = 60'000; // a step that has not returned by then never will
+
+    class BoxFilter : public QObject {
+      public:
+        explicit BoxFilter(Monkey *m) : m_(m) {}
+
+      protected:
+        bool eventFilter(QObject *watched, QEvent *event) override {
+            if (event->type() == QEvent::Show)
+                if (auto *box = qobject_cast<QMessageBox *>(watched))
+                    QTimer::singleShot(0, box, [m = m_, box] { m->OnBox(box, 0); });
+            return false;
+        }
+
+      private:
+        Monkey *m_;
+    };
+
+    void OnBox(QMessageBox *box, int attempt) {
+        if (!box->isVisible())
+            return;
+        if (attempt == 0) {
+            ++boxesShown_;
+            Trace(QStringLiteral("box \"%1\"").arg(box->text().left(60)));
+            check_(box);
+            // Other events first: keys in the box, clicks on the window it blocks.
+            for (int n = Percent(40) ? Below(4) : 0; n > 0 && box->isVisible(); --n) {
+                if (Percent(50))
+                    Key(box->windowHandle(),
+                        Pick({Qt::Key_Tab, Qt::Key_Left, Qt::Key_A, Qt::Key_C}),
+                        Pick({Qt::NoModifier, Qt::ControlModifier}));
+                else if (Percent(20))
+                    Char(box->windowHandle(), char('0' + Below(10)));
+                else
+                    RandomMouse(form_);
+            }
+        } else if (attempt > 3) {
+            Fail(QStringLiteral("the error box stays open after %1 answers").arg(attempt));
+            box->done(QMessageBox::Ok);
+            return;
+        }
+        if (!box->isVisible())
+            return;
+        QWindow *window = box->windowHandle();
+        switch (Below(5)) {
+        case 0:
+        case 1:
+            if (QAbstractButton *ok = box->button(QMessageBox::Ok)) {
+                ClickOn(ok);
+                break;
+            }
+            [[fallthrough]];
+        case 2:
+            Key(window, Pick({Qt::Key_Return, Qt::Key_Enter}));
+            break;
+        case 3:
+            Key(window, Qt::Key_Escape);
+            break;
+        default: {
+            // Posted, as keys typed ahead are: the box's own loop takes it.
+            const Qt::Key key = Pick({Qt::Key_Return, Qt::Key_Escape});
+            Trace(QStringLiteral("posted key %1 to the box").arg(QKeySequence(key).toString()));
+            QWidget *to = box->focusWidget() ? box->focusWidget() : box;
+            QCoreApplication::postEvent(to, new QKeyEvent(QEvent::KeyPress, key, Qt::NoModifier));
+            QCoreApplication::postEvent(to, new QKeyEvent(QEvent::KeyRelease, key, Qt::NoModifier));
+            break;
+        }
+        }
+        // Looked at again once the box's loop has run: it must have closed.
+        QTimer::singleShot(0, box, [this, box, attempt] { OnBox(box, attempt + 1); });
+    }
+
+    static QString Name(QWindow *window) {
+        const QWidget *popup = QApplication::activePopupWidget();
+        const QWidget *modal = QApplication::activeModalWidget();
+        if (popup && popup->windowHandle() == window)
+            return QStringLiteral("menu");
+        if (modal && modal->windowHandle() == window)
+            return QStringLiteral("box");
+        return QStringLiteral("window");
+    }
+
+    // The window's name and the control at `p` in it, for the trace.
+    static QString At(QWindow *window, QPoint p) {
+        for (QWidget *top : QApplication::topLevelWidgets()) {
+            if (top->windowHandle() != window)
+                continue;
+            const QWidget *under = top->childAt(p);
+            for (; under && under->objectName().isEmpty(); under = under->parentWidget()) {
+            }
+            return Name(window) + ' ' + (under ? under->objectName() : top->objectName());
+        }
+        return Name(window);
+    }
+
+    // The length of the longest text in an edit line or a grid cell of any window.
+    static qsizetype LongestText() {
+        qsizetype longest = 0;
+        for (QWidget *top : QApplication::topLevelWidgets()) {
+            for (const QLineEdit *edit : top->findChildren<QLineEdit *>())
+                longest = std::max(longest, edit->text().size());
+            for (const QTableWidget *grid : top->findChildren<QTableWidget *>())
+                for (int r = 0; r < grid->rowCount(); ++r)
+                    for (int c = 0; c < grid->columnCount(); ++c)
+                        if (const QTableWidgetItem *it = grid->item(r, c))
+                            longest = std::max(longest, it->text().size());
+        }
+        return longest;
+    }
+
+    // The window's name and the control with the keyboard focus, for the trace.
+    static QString Focus(QWindow *window) {
+        const QWidget *focus = nullptr;
+        for (QWidget *top : QApplication::topLevelWidgets())
+            if (top->windowHandle() == window)
+                focus = top->focusWidget();
+        for (; focus && focus->objectName().isEmpty(); focus = focus->parentWidget()) {
+        }
+        return Name(window) + ' ' + (focus ? focus->objectName() : QString());
+    }
+
+    static QChar RandomChar(std::mt19937 &rng) {
+        static const QString pool = QString::fromUtf8("0123456789+-eE., \txž€\n");
+        return pool[std::uniform_int_distribution<int>(0, int(pool.size()) - 1)(rng)];
+    }
+    QChar RandomChar() { return RandomChar(rng_); }
+
+  public:
+    // A number in one of the shapes the conversion takes, with either separator.
+    QString RandomNumber() {
+        // Mostly the separator the conversion takes now.
+        const char32_t current =
+            Application ? Application->FormatSettings().DecimalSeparator : U'.';
+        const QString sep =
+            Percent(75) == (current == U',') ? QStringLiteral(",") : QStringLiteral(".");
+        auto digits = [&](int most) {
+            QString d;
+            for (int n = Below(most) + 1; n > 0; --n)
+                d += QLatin1Char('0' + Below(10));
+            return d;
+        };
+        QString t = QString(Percent(20) ? Below(3) : 0, QLatin1Char(' '));
+        if (Percent(40))
+            t += Percent(50) ? QLatin1Char('-') : QLatin1Char('+');
+        switch (Below(4)) {
+        case 0:
+            t += digits(6);
+            break;
+        case 1:
+            t += digits(4) + sep + digits(6);
+            break;
+        case 2:
+            t += sep + digits(4);
+            break;
+        default:
+            t += digits(3) + sep;
+            break;
+        }
+        if (Percent(30)) {
+            t += Percent(50) ? QLatin1Char('E') : QLatin1Char('e');
+            if (Percent(50))
+                t += Percent(50) ? QLatin1Char('-') : QLatin1Char('+');
+            if (Percent(80))
+                t += Percent(10) ? Pick<QString>({"400", "5000", "0500", "308", "309", "4932"})
+                                 : digits(2);
+        }
+        t += QString(Percent(20) ? Below(3) : 0, QLatin1Char(' '));
+        return t;
+    }
+
+  private:
+    static qint64 Now() {
+        return std::chrono::duration_cast<std::chrono::milliseconds>(
+                   std::chrono::steady_clock::now().time_since_epoch())
+            .count();
+    }
+    void Watch() {
+        while (!stop_) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            const qint64 started = stepStarted_;
+            if (started && Now() - started > kHangMs) {
+                std::fprintf(stderr,
+                             "monkey: step %lld has not returned in %lld s: hung\n"
+                             "monkey: MONKEY_SEED=%u MONKEY_STEPS=%lld\n",
+                             static_cast<long long>(step_.load()),
+                             static_cast<long long>(kHangMs / 1000), seed_,
+                             static_cast<long long>(steps_));
+                std::_Exit(3);
+            }
+        }
+    }
+
+    quint32 seed_ = 0;
+    qint64 steps_ = 0;
+    bool trace_ = false;
+    std::mt19937 rng_;
+    std::atomic<qint64> step_{0};
+    std::atomic<qint64> stepStarted_{0};
+    std::atomic<bool> stop_{false};
+    std::thread watchdog_;
+    std::deque<QString> recent_;
+    QString failure_;
+    qint64 nestedNs_ = 0;
+    qint64 longestNs_ = 0;
+    QString longest_;
+    QWidget *form_ = nullptr;
+    std::function<void(QMessageBox *)> check_;
+    std::unique_ptr<BoxFilter> filter_;
+    int boxesShown_ = 0;
+};

@@ -1,0 +1,421 @@
+// SPDX-License-Identifier: MIT
+// The intersection window under a seeded monkey (monkey.h), with the standard error report's
+// real boxes. After every step: the result line holds the start text, "Pruseciky nenalezeny" or
+// a well-formed report, and only a press changes it; each press gives what the solver gives for
+// the texts the window shows, or exactly one box with the message of the first failure in
+// reading order; nothing the program writes shows an infinity or a NaN.
+// `memory` (opt-in, MONKEY_MEMORY=1) holds resident memory after 100,000 presses against that
+// after 1,000.
+#include "form1.h"
+#include "monkey.h"
+#include "sferon_inputs.h"
+#include "solver.h"
+#include "window_test.h"
+
+#include <QLineEdit>
+#include <QMap>
+#include <QRegularExpression>
+
+#include <fstream>
+#include <unistd.h>
+
+namespace {
+
+const QString kStart = QString::fromUtf8("Zpráva o výsledku");
+const QString kMiss = QStringLiteral("Pruseciky nenalezeny");
+
+bool WellFormedReport(const QString &s) {
+    static const QString c = QStringLiteral(R"((?:-?\d+\.\d{3}|[ -]\d\.\dE[+-]\d{4}))");
+    static const QRegularExpression re(
+        QStringLiteral(R"(^Pruseciky \[%1;%1;%1\]; \[%1;%1;%1\]$)").arg(c));
+    return re.match(s).hasMatch();
+}
+
+bool ShowsInfOrNan(const QString &s) {
+    return s.contains(QLatin1String("inf"), Qt::CaseInsensitive) ||
+           s.contains(QLatin1String("nan"), Qt::CaseInsensitive);
+}
+
+// What an input shows: while a cell is being edited, the text in its editor.
+QString Shown(TStringGrid *grid, int row) {
+    auto *editor = qobject_cast<QLineEdit *>(grid->indexWidget(grid->model()->index(row, 0)));
+    return editor && editor->isVisible() ? editor->text() : grid->cellText(0, row);
+}
+
+// The ten inputs as shown, in reading order.
+QStringList ShownInputs() {
+    QStringList v;
+    for (TStringGrid *grid : {Form1->StringGridA, Form1->StringGridU})
+        for (int row = 0; row < 3; ++row)
+            v << Shown(grid, row);
+    for (TEdit *edit : {Form1->EditS1, Form1->EditS2, Form1->EditS3, Form1->EditR})
+        v << edit->text();
+    return v;
+}
+
+struct Outcome {
+    bool error;
+    QString text; // the error's message, or the result line
+};
+
+// What a press must give for these texts: the message of the first failure in reading order,
+// or the solver's answer in the report's form.
+Outcome Expected(const QStringList &texts, const TFormatSettings &fs) {
+    double v[10];
+    for (int i = 0; i < 10; ++i) {
+        const String text = texts[i].toStdString();
+        try {
+            v[i] = StrToFloat(text, fs);
+        } catch (const EConvertError &) {
+            return {true,
+                    "'" + QString::fromStdString(text) + "' is not a valid floating point value"};
+        } catch (const EOverflow &) {
+            return {true, QStringLiteral("Floating point overflow")};
+        }
+    }
+    const TLine line{{v[0], v[1], v[2]}, {v[3], v[4], v[5]}};
+    const TSphere sphere{{v[6], v[7], v[8]}, v[9]};
+    TVector3 p1, p2;
+    try {
+        if (!IntersectLineSphere(sphere, line, p1, p2))
+            return {false, kMiss};
+    } catch (const EMathError &e) {
+        return {true, QString::fromStdString(e.Message())};
+    }
+    const auto f = [](double x) { return QString::fromStdString(FloatToFixed(x, 5, 3)); };
+    return {false, QStringLiteral("Pruseciky [") + f(p1.x) + ';' + f(p1.y) + ';' + f(p1.z) +
+                       "]; [" + f(p2.x) + ';' + f(p2.y) + ';' + f(p2.z) + ']'};
+}
+
+// Whole exercises: A, U, S, R.
+const QList<QStringList> kExercises = {
+    {"3", "2", "1", "1", "2", "3", "3", "2", "1", "4"},
+    {"0", "5", "0", "1", "0", "0", "0", "0", "0", "5"},            // tangent
+    {"0", "6", "0", "1", "0", "0", "0", "0", "0", "5"},            // miss
+    {"3", "2", "1", "0", "0", "0", "3", "2", "1", "4"},            // zero direction
+    {"3", "2", "1", "1", "2", "3", "3", "2", "1", "1e400"},        // overflow on reading
+    {"-1e62", "0", "0", "1e-163", "0", "0", "0", "0", "0", "1"},   // division by zero
+    {"1e100", "0", "0", "1e100", "0", "0", "0", "0", "0", "1e60"}, // overflow in the solver
+    {"1e40", "0", "0", "1", "0", "0", "1e40", "0", "0", "1"},      // exponent form
+};
+
+const QStringList kMessages = {"Invalid floating point operation",
+                               "Floating point division by zero", "Floating point overflow"};
+
+// Resident memory of this process, in bytes.
+qint64 ResidentBytes() {
+    std::ifstream statm("/proc/self/statm");
+    qint64 pages = 0, resident = 0;
+    statm >> pages >> resident;
+    return resident * sysconf(_SC_PAGESIZE);
+}
+
+void SetLocale(const char *locale) {
+    qputenv("LC_ALL", locale);
+    QEvent change(QEvent::LocaleChange);
+    QCoreApplication::sendEvent(qApp, &change);
+}
+
+} // namespace
+
+class TestSferonMonkey : public QObject {
+    Q_OBJECT
+
+    struct Reported {
+        TObject *sender;
+        QString message;
+    };
+    QList<Reported> reported_; // since the last press
+    QString result_;           // what the result line must show
+    Monkey *m_ = nullptr;
+    int presses_ = 0, starts_ = 0, boxesBefore_ = 0;
+    QMap<QString, int> outcomes_; // kind of outcome -> presses that gave it
+    QByteArray savedLocale_;
+
+    void Start() {
+        Application->CreateForm(Form1);
+        Form1->show();
+        Form1->activateWindow(); // with no window manager on the display, nobody else does
+        if (!QTest::qWaitForWindowExposed(Form1))
+            m_->Fail(QStringLiteral("the window did not open"));
+        result_ = kStart;
+        reported_.clear();
+        boxesBefore_ = m_->boxesShown();
+        ++starts_;
+        // After the handler bound by the definition: sees what Vypocet left.
+        connect(Form1->Button1, &QAbstractButton::clicked, this, &TestSferonMonkey::Pressed);
+        m_->WatchBoxes(Form1, [this](QMessageBox *box) { CheckBox(box); });
+    }
+    void Restart() {
+        delete Form1;
+        Form1 = nullptr;
+        Monkey::ForgetEndedProgram();
+        Start();
+    }
+
+    void Pressed() {
+        ++presses_;
+        const Outcome want = Expected(ShownInputs(), Application->FormatSettings());
+        const QString got =
+            reported_.isEmpty() ? QStringLiteral("no error") : reported_.last().message.left(200);
+        if (reported_.size() > 1)
+            m_->Fail(QStringLiteral("one press reported %1 errors").arg(reported_.size()));
+        else if (m_->boxesShown() - boxesBefore_ != reported_.size())
+            m_->Fail(QStringLiteral("%1 errors showed %2 boxes")
+                         .arg(reported_.size())
+                         .arg(m_->boxesShown() - boxesBefore_));
+        else if (want.error && (reported_.size() != 1 || reported_[0].message != want.text))
+            m_->Fail(QStringLiteral("press: wanted the error \"%1\", got \"%2\"")
+                         .arg(want.text.left(200), got));
+        else if (want.error && reported_[0].sender != Form1->Button1)
+            m_->Fail(QStringLiteral("the error came from another sender than Button1"));
+        else if (want.error && Result() != result_)
+            m_->Fail(QStringLiteral("an error changed the result line to \"%1\"").arg(Result()));
+        else if (!want.error && !reported_.isEmpty())
+            m_->Fail(
+                QStringLiteral("press: wanted \"%1\", got the error \"%2\"").arg(want.text, got));
+        else if (!want.error && Result() != want.text)
+            m_->Fail(QStringLiteral("press: wanted \"%1\", the line shows \"%2\"")
+                         .arg(want.text, Result()));
+        if (!want.error)
+            result_ = want.text;
+        reported_.clear();
+        boxesBefore_ = m_->boxesShown();
+        ++outcomes_[!want.error                  ? (want.text == kMiss ? "miss" : "report")
+                    : want.text.startsWith('\'') ? "rejected text"
+                                                 : want.text];
+    }
+
+    void CheckBox(QMessageBox *box) {
+        if (reported_.isEmpty())
+            return m_->Fail(
+                QStringLiteral("a box with no error behind it: \"%1\"").arg(box->text()));
+        const QString message = reported_.last().message;
+        const bool conversion =
+            message.startsWith('\'') &&
+            message.endsWith(QLatin1String("' is not a valid floating point value"));
+        if (!conversion && !kMessages.contains(message))
+            m_->Fail(QStringLiteral("a message not named for this window: \"%1\"")
+                         .arg(message.left(200)));
+        if (box->icon() != QMessageBox::Critical || box->windowTitle() != QLatin1String("Sferon") ||
+            box->standardButtons() != QMessageBox::StandardButtons(QMessageBox::Ok))
+            m_->Fail(QStringLiteral("the box is not the standard error report"));
+        // The message with its full stop; a long one at least begins the box or is in its details.
+        const bool shown = message.size() <= 200 ? box->text() == message + '.'
+                                                 : box->text().startsWith(message.left(100)) ||
+                                                       box->detailedText().contains(message);
+        if (!shown)
+            m_->Fail(QStringLiteral("the box shows \"%1\" for \"%2\"")
+                         .arg(box->text().left(200), message.left(200)));
+        // The quoted text is the user's own; the rest is the program's.
+        QString own = box->text();
+        if (conversion)
+            own = own.left(1) + own.mid(own.lastIndexOf('\''));
+        if (ShowsInfOrNan(own))
+            m_->Fail(QStringLiteral("the box shows an infinity or NaN: \"%1\"").arg(own.left(200)));
+    }
+
+    void CheckWindow() {
+        const QString r = Result();
+        if (r != result_)
+            m_->Fail(QStringLiteral("the result line shows \"%1\", wanted \"%2\"").arg(r, result_));
+        if (r != kStart && r != kMiss && !WellFormedReport(r))
+            m_->Fail(QStringLiteral("not a well-formed report: \"%1\"").arg(r));
+        QStringList own{Form1->windowTitle(), r};
+        for (const TCustomLabel *label : Form1->findChildren<TCustomLabel *>())
+            own << label->text();
+        for (const QAbstractButton *button : Form1->findChildren<QAbstractButton *>())
+            own << button->text();
+        for (const QString &text : own)
+            if (ShowsInfOrNan(text))
+                m_->Fail(QStringLiteral("the window shows an infinity or NaN: \"%1\"").arg(text));
+        if (QWidget *modal = QApplication::activeModalWidget())
+            m_->Fail(QStringLiteral("a modal %1 is still open after its step")
+                         .arg(modal->metaObject()->className()));
+    }
+
+    // A click in the middle of a button that the window shows; in a window made too small for
+    // it, the user enlarges the window instead.
+    bool ButtonReachable(QWidget *button) {
+        if (Form1->rect().contains(button->geometry().center()))
+            return true;
+        m_->Trace(QStringLiteral("resize to the design size"));
+        m_->Timed([] { Form1->resize(578, 112); });
+        return false;
+    }
+
+    // Input `input` (in reading order) clicked, and `text` typed over what it held.
+    static void Fill(Monkey &m, int input, const QString &text) {
+        if (input < 6) {
+            TStringGrid *grid = input < 3 ? Form1->StringGridA : Form1->StringGridU;
+            const QRect cell = grid->visualRect(grid->model()->index(input % 3, 0));
+            m.Click(Form1->windowHandle(), grid->viewport()->mapTo(Form1, cell.center()),
+                    Qt::LeftButton);
+        } else {
+            m.ClickOn(QList<TEdit *>{Form1->EditS1, Form1->EditS2, Form1->EditS3,
+                                     Form1->EditR}[input - 6]);
+            m.Key(Form1->windowHandle(), Qt::Key_A, Qt::ControlModifier);
+        }
+        for (QChar c : text)
+            m.Char(Form1->windowHandle(), char(c.unicode()));
+    }
+
+    void Step(Monkey &m) {
+        if (QWidget *menu = QApplication::activePopupWidget())
+            return m.AnswerMenu(menu, Form1);
+        QWindow *keys = Monkey::KeyWindow(Form1);
+        const int r = m.Below(1000);
+        if (r < 380) {
+            m.RandomKey(keys);
+        } else if (r < 560) {
+            m.RandomMouse(Form1);
+        } else if (r < 640) {
+            m.Paste(keys);
+        } else if (r < 700) {
+            // A number typed into the focused control, over its text or not.
+            if (m.Percent(50))
+                m.Key(keys, Qt::Key_A, Qt::ControlModifier);
+            for (QChar c : m.RandomNumber())
+                m.Char(keys, char(c.unicode()));
+        } else if (r < 750) {
+            // An input clicked and filled in: a number, a small whole one, or 0.
+            const int kind = m.Below(10);
+            Fill(m, m.Below(10),
+                 kind < 5   ? m.RandomNumber()
+                 : kind < 8 ? QString::number(m.Below(21) - 10)
+                            : QStringLiteral("0"));
+        } else if (r < 760) {
+            // A whole exercise typed in, among them ones the arithmetic rejects.
+            const QStringList &exercise = kExercises[m.Below(int(kExercises.size()))];
+            for (int input = 0; input < 10; ++input)
+                Fill(m, input, exercise[input]);
+        } else if (r < 900) {
+            if (ButtonReachable(Form1->Button1))
+                m.ClickOn(Form1->Button1);
+        } else if (r < 903) {
+            if (!ButtonReachable(Form1->Button2))
+                return;
+            m.Trace(QStringLiteral("Konec"));
+            if (!RunEndsItself(Form1, [&m] { m.ClickOn(Form1->Button2); }))
+                m.Fail(QStringLiteral("Konec did not end the program"));
+        } else if (r < 905) {
+            m.Trace(QStringLiteral("close box"));
+            if (!RunEndsItself(Form1, [&m] { m.Timed([] { Form1->close(); }); }))
+                m.Fail(QStringLiteral("the close box did not end the program"));
+        } else if (r < 955) {
+            const int w = 100 + m.Below(900), h = 30 + m.Below(600);
+            m.Trace(QStringLiteral("resize to %1x%2").arg(w).arg(h));
+            m.Timed([&] { Form1->resize(w, h); });
+        } else {
+            const char *locale = m.Percent(50) ? "cs_CZ.UTF-8" : "C";
+            m.Trace(QStringLiteral("locale %1").arg(locale));
+            m.Timed([&] { SetLocale(locale); });
+        }
+    }
+
+    static void Settle() {
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+  private slots:
+    void initTestCase() {
+        savedLocale_ = qgetenv("LC_ALL");
+        SetLocale("C");
+        StartApplication("/opt/geometry/Sferon.bin");
+        Application->OnException = [this](TObject *sender, const Exception &e) {
+            reported_.append({sender, QString::fromStdString(e.Message())});
+            m_->Trace(QStringLiteral("error \"%1\"").arg(reported_.last().message.left(60)));
+            Application->ShowException(e); // the real box, which the monkey answers
+        };
+    }
+    void cleanupTestCase() {
+        delete Form1;
+        Form1 = nullptr;
+        if (savedLocale_.isNull())
+            qunsetenv("LC_ALL");
+        else
+            qputenv("LC_ALL", savedLocale_);
+    }
+
+    void monkey() {
+        Monkey m(20261222, 3000);
+        m_ = &m;
+        Start();
+        for (qint64 i = 0; i < m.steps() && m.failure().isEmpty(); ++i) {
+            m.BeginStep(i);
+            Step(m);
+            Settle();
+            if (!Form1->isVisible()) { // Konec, the close box, or Space on Konec
+                m.Trace(QStringLiteral("started again"));
+                Restart();
+            }
+            CheckWindow();
+            m.EndStep();
+        }
+        if (!m.failure().isEmpty())
+            QFAIL(qPrintable(m.failure() + '\n' + m.Where()));
+        qInfo("monkey: %lld steps, %d presses, %d boxes, %d starts, longest event %s",
+              static_cast<long long>(m.steps()), presses_, m.boxesShown(), starts_,
+              qPrintable(m.longestEvent()));
+        for (auto it = outcomes_.cbegin(); it != outcomes_.cend(); ++it)
+            qInfo("monkey: %6d x %s", it.value(), qPrintable(it.key()));
+        m_ = nullptr;
+    }
+
+    // Presses with changing inputs, good and bad, each error answered in its box.
+    void memory() {
+        if (qEnvironmentVariableIntValue("MONKEY_MEMORY") == 0)
+            QSKIP("opt-in: MONKEY_MEMORY=1 (scripts/soak runs it)");
+        Monkey m(7, 0);
+        m_ = &m;
+        Restart();
+        std::mt19937 rng(7);
+        const auto number = [&] {
+            return QString::number(int(rng() % 2001) - 1000) + '.' + QString::number(rng() % 1000);
+        };
+        qint64 after1000 = 0, after100000 = 0;
+        for (int press = 1; press <= 100000 && m.failure().isEmpty(); ++press) {
+            m.BeginStep(press);
+            QStringList inputs;
+            for (int i = 0; i < 10; ++i)
+                inputs << number();
+            switch (press % 4) {
+            case 1:
+                inputs[int(rng() % 10)] = "x" + number();
+                break; // rejected
+            case 2:
+                inputs[3] = inputs[4] = inputs[5] = "0";
+                break; // zero direction
+            default:
+                break;
+            }
+            SetInputs(inputs);
+            m.ClickOn(Form1->Button1);
+            Settle();
+            CheckWindow();
+            m.EndStep();
+            if (press == 1000)
+                after1000 = ResidentBytes();
+            if (press == 100000)
+                after100000 = ResidentBytes();
+        }
+        if (!m.failure().isEmpty())
+            QFAIL(qPrintable(m.failure() + '\n' + m.Where()));
+        qInfo("memory: resident %lld KiB after 1,000 presses, %lld KiB after 100,000 "
+              "(%+lld KiB); %d boxes",
+              static_cast<long long>(after1000 / 1024), static_cast<long long>(after100000 / 1024),
+              static_cast<long long>((after100000 - after1000) / 1024), m.boxesShown());
+#if defined(__SANITIZE_ADDRESS__)
+        // Freed memory waits in the sanitizer's quarantine, which counts as resident: only
+        // leaks, reported at exit, tell here.
+        qInfo("memory: not compared under AddressSanitizer");
+#else
+        QVERIFY(after100000 - after1000 <= 1024 * 1024);
+#endif
+        m_ = nullptr;
+    }
+};
+
+QTEST_MAIN(TestSferonMonkey)
+#include "tst_sferon_monkey.moc"
