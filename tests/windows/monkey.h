@@ -21,6 +21,7 @@
 #include <QTimer>
 #include <QWindow>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -186,7 +187,10 @@ class Monkey {
         }
         const QPoint local(Below(std::max(1, target->width())),
                            Below(std::max(1, target->height())));
-        return target->mapTo(widget->window(), local);
+        // Where the window shows it: a control outside a window made small is out of reach.
+        const QRect shown = widget->window()->rect();
+        const QPoint p = target->mapTo(widget->window(), local);
+        return {std::clamp(p.x(), 0, shown.width() - 1), std::clamp(p.y(), 0, shown.height() - 1)};
     }
 
     // A click, double click, drag or right click at random points of `w`'s window.

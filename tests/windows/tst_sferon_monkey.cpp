@@ -234,26 +234,31 @@ class TestSferonMonkey : public QObject {
                          .arg(modal->metaObject()->className()));
     }
 
-    // A click in the middle of a button that the window shows; in a window made too small for
-    // it, the user enlarges the window instead.
-    bool ButtonReachable(QWidget *button) {
-        if (Form1->rect().contains(button->geometry().center()))
+    // Whether the window shows point `p` of a control; in a window made too small for it, the
+    // user enlarges the window instead.
+    bool Reachable(QWidget *control, QPoint p) {
+        if (Form1->rect().contains(control->mapTo(Form1, p)))
             return true;
         m_->Trace(QStringLiteral("resize to the design size"));
         m_->Timed([] { Form1->resize(578, 112); });
         return false;
     }
+    bool ButtonReachable(QWidget *button) { return Reachable(button, button->rect().center()); }
 
     // Input `input` (in reading order) clicked, and `text` typed over what it held.
-    static void Fill(Monkey &m, int input, const QString &text) {
+    void Fill(Monkey &m, int input, const QString &text) {
         if (input < 6) {
             TStringGrid *grid = input < 3 ? Form1->StringGridA : Form1->StringGridU;
-            const QRect cell = grid->visualRect(grid->model()->index(input % 3, 0));
-            m.Click(Form1->windowHandle(), grid->viewport()->mapTo(Form1, cell.center()),
-                    Qt::LeftButton);
+            const QPoint cell = grid->visualRect(grid->model()->index(input % 3, 0)).center();
+            if (!Reachable(grid->viewport(), cell))
+                return;
+            m.Click(Form1->windowHandle(), grid->viewport()->mapTo(Form1, cell), Qt::LeftButton);
         } else {
-            m.ClickOn(QList<TEdit *>{Form1->EditS1, Form1->EditS2, Form1->EditS3,
-                                     Form1->EditR}[input - 6]);
+            TEdit *edit = QList<TEdit *>{Form1->EditS1, Form1->EditS2, Form1->EditS3,
+                                         Form1->EditR}[input - 6];
+            if (!ButtonReachable(edit))
+                return;
+            m.ClickOn(edit);
             m.Key(Form1->windowHandle(), Qt::Key_A, Qt::ControlModifier);
         }
         for (QChar c : text)
