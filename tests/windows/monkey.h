@@ -63,6 +63,13 @@ class Monkey {
     qint64 steps() const { return steps_; }
     qint64 step() const { return step_; }
 
+    // Texts the conversion rejects, or takes only as a fault, or in one locale only.
+    inline static const QStringList kRejected =
+        QString::fromUtf8(
+            "inf|nan|-|+|e5|1e|1,000.5|1.2.3|\t4|4\n5|1 2|0x10|−3|čř|1٫5|🙂|1E5000|"
+            "1e400|-1e-400|1E0500|1.2e4932")
+            .split(QLatin1Char('|'));
+
     // ---- choices -------------------------------------------------------------------------------
     int Below(int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng_); }
     bool Percent(int p) { return Below(100) < p; }
@@ -89,27 +96,7 @@ class Monkey {
             return t;
         }
         case 7:
-            return Pick<QString>({"inf",
-                                  "nan",
-                                  "-",
-                                  "+",
-                                  "e5",
-                                  "1e",
-                                  "1,000.5",
-                                  "1.2.3",
-                                  "\t4",
-                                  "4\n5",
-                                  "1 2",
-                                  "0x10",
-                                  QString::fromUtf8("−3"),
-                                  QString::fromUtf8("čř"),
-                                  QString::fromUtf8("1٫5"),
-                                  QString::fromUtf8("🙂"),
-                                  "1E5000",
-                                  "1e400",
-                                  "-1e-400",
-                                  "1E0500",
-                                  "1.2e4932"});
+            return kRejected[Below(int(kRejected.size()))];
         default: {
             // Lengths spread evenly over their binary logarithm, up to 2^20.
             const int length = 1 << Below(21);
@@ -291,6 +278,9 @@ class Monkey {
     const QString &failure() const { return failure_; }
 
     void BeginStep(qint64 step) {
+        if (step > 0 && step % 50000 == 0) // a sign of life in long runs
+            std::fprintf(stderr, "monkey: step %lld, %lld s\n", static_cast<long long>(step),
+                         static_cast<long long>((Now() - started_) / 1000));
         step_ = step;
         stepStarted_ = Now();
     }
@@ -318,8 +308,9 @@ class Monkey {
 
     // Runs one delivered event; the time it takes, less that of events delivered inside it (a
     // modal box's), is held against the limit. The limit catches a stall, not a slow machine:
-    // one second, or ten while an input holds a text of more than 64 Ki characters, which Qt's
-    // edit line lays out whole on every key and paint (about half a second per megabyte).
+    // one second (five under the sanitizers, whose pauses on a loaded machine reach one), or
+    // ten (twenty) while an input holds a text of more than 64 Ki characters, which Qt's edit
+    // line lays out whole on every key and paint (about half a second per megabyte).
     template <class F> void Timed(F &&deliver) {
         const bool longText = LongestText() > 65536;
         QElapsedTimer timer;
@@ -334,7 +325,7 @@ class Monkey {
             longestNs_ = own;
             longest_ = recent_.empty() ? QString() : recent_.back();
         }
-        const qint64 limit = longText || LongestText() > 65536 ? 10 * kSecondNs : kSecondNs;
+        const qint64 limit = longText || LongestText() > 65536 ? kLongTextLimitNs : kEventLimitNs;
         if (own > limit / 4)
             std::fprintf(stderr, "monkey: slow event, %lld ms: %s\n",
                          static_cast<long long>(own / 1000000), qPrintable(recent_.back()));
@@ -347,6 +338,13 @@ class Monkey {
 
   private:
     static constexpr qint64 kSecondNs = 1'000'000'000;
+#if defined(__SANITIZE_ADDRESS__)
+    static constexpr qint64 kEventLimitNs = 5 * kSecondNs;
+    static constexpr qint64 kLongTextLimitNs = 20 * kSecondNs;
+#else
+    static constexpr qint64 kEventLimitNs = kSecondNs;
+    static constexpr qint64 kLongTextLimitNs = 10 * kSecondNs;
+#endif
     static constexpr qint64 kHangMs = 60'000; // a step that has not returned by then never will
 
     class BoxFilter : public QObject {
@@ -545,6 +543,7 @@ class Monkey {
     std::mt19937 rng_;
     std::atomic<qint64> step_{0};
     std::atomic<qint64> stepStarted_{0};
+    const qint64 started_ = Now();
     std::atomic<bool> stop_{false};
     std::thread watchdog_;
     std::deque<QString> recent_;
