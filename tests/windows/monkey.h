@@ -40,11 +40,16 @@ class Monkey {
         const qint64 steps = qEnvironmentVariable("MONKEY_STEPS").toLongLong(&ok);
         steps_ = ok && steps >= 0 ? steps : defaultSteps;
         trace_ = qEnvironmentVariableIntValue("MONKEY_TRACE") != 0;
-        // The offscreen platform says this of every box it sizes; thousands of lines of noise.
+        // What the offscreen platform says of every box and menu it shows: thousands of lines.
         static const QtMessageHandler previous = qInstallMessageHandler(
             [](QtMsgType type, const QMessageLogContext &context, const QString &message) {
-                if (!message.contains(QLatin1String("does not support propagateSizeHints")))
-                    previous(type, context, message);
+                static const QStringList noise = {"propagateSizeHints", "grabbing the keyboard",
+                                                  "grabbing the mouse", "support raise()"};
+                for (const QString &n : noise)
+                    if (message.startsWith(QLatin1String("This plugin does not support")) &&
+                        message.contains(n))
+                        return;
+                previous(type, context, message);
             });
         rng_.seed(seed_);
         std::fprintf(stderr, "monkey: MONKEY_SEED=%u MONKEY_STEPS=%lld\n", seed_,
