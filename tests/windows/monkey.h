@@ -375,16 +375,17 @@ class Monkey {
             ++boxesShown_;
             Trace(QStringLiteral("box \"%1\"").arg(box->text().left(60)));
             check_(box);
-            // Other events first: keys in the box, clicks on the window it blocks.
+            // Other events first: keys and clicks in the box (its details opened and closed),
+            // clicks on the window it blocks.
             for (int n = Percent(40) ? Below(4) : 0; n > 0 && box->isVisible(); --n) {
                 if (Percent(50))
                     Key(box->windowHandle(),
                         Pick({Qt::Key_Tab, Qt::Key_Left, Qt::Key_A, Qt::Key_C}),
                         Pick({Qt::NoModifier, Qt::ControlModifier}));
                 else if (Percent(20))
-                    Char(box->windowHandle(), char('0' + Below(10)));
+                    Char(box->windowHandle(), Pick({' ', '0', 'x'}));
                 else
-                    RandomMouse(form_);
+                    RandomMouse(Percent(50) ? static_cast<QWidget *>(box) : form_);
             }
         } else if (attempt > 3) {
             Fail(QStringLiteral("the error box stays open after %1 answers").arg(attempt));

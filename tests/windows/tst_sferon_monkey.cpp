@@ -200,15 +200,18 @@ class TestSferonMonkey : public QObject {
         if (box->icon() != QMessageBox::Critical || box->windowTitle() != QLatin1String("Sferon") ||
             box->standardButtons() != QMessageBox::StandardButtons(QMessageBox::Ok))
             m_->Fail(QStringLiteral("the box is not the standard error report"));
-        // The message with its full stop; a long one at least begins the box or is in its details.
-        const bool shown = message.size() <= 200 ? box->text() == message + '.'
-                                                 : box->text().startsWith(message.left(100)) ||
-                                                       box->detailedText().contains(message);
-        if (!shown)
+        // The message with its full stop, whole, or (a long one) its two ends joined by an
+        // ellipsis with the whole in the details; zero-width spaces only let it wrap.
+        const QString full = message + '.';
+        const QString shown = QString(box->text()).remove(QChar(0x200B));
+        const qsizetype cut = shown.indexOf(QChar(0x2026));
+        const bool ends = cut > 0 && box->detailedText() == full &&
+                          full.startsWith(shown.left(cut)) && full.endsWith(shown.mid(cut + 1));
+        if (shown != full && !ends)
             m_->Fail(QStringLiteral("the box shows \"%1\" for \"%2\"")
-                         .arg(box->text().left(200), message.left(200)));
+                         .arg(shown.left(200), message.left(200)));
         // The quoted text is the user's own; the rest is the program's.
-        QString own = box->text();
+        QString own = shown;
         if (conversion)
             own = own.left(1) + own.mid(own.lastIndexOf('\''));
         if (ShowsInfOrNan(own))
