@@ -395,7 +395,9 @@ class Monkey {
         if (!box->isVisible())
             return;
         QWindow *window = box->windowHandle();
-        switch (Below(5)) {
+        // Enter presses the button with the focus, which may be "Show Details..."; a box still
+        // open after an answer is then closed as a user would, with OK or Esc.
+        switch (attempt == 0 ? Below(5) : Pick({0, 3})) {
         case 0:
         case 1:
             if (QAbstractButton *ok = box->button(QMessageBox::Ok)) {
