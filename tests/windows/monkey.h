@@ -32,7 +32,7 @@
 #include <thread>
 
 class Monkey {
-  public:
+public:
     Monkey(quint32 defaultSeed, qint64 defaultSteps) {
         bool ok = false;
         const quint32 seed = qEnvironmentVariable("MONKEY_SEED").toUInt(&ok, 0);
@@ -75,6 +75,10 @@ class Monkey {
             "1e400|-1e-400|1E0500|1.2e4932")
             .split(QLatin1Char('|'));
 
+    // The line breaks a pasted text is cut at, and the pair Windows writes.
+    inline static const QStringList kLineBreaks =
+        QString::fromUtf8("\n|\r\n|\r|\v|\f|\u0085|\u2028|\u2029").split(QLatin1Char('|'));
+
     // ---- choices -------------------------------------------------------------------------------
     int Below(int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng_); }
     bool Percent(int p) { return Below(100) < p; }
@@ -83,9 +87,10 @@ class Monkey {
     }
 
     // A text to paste: empty, one character, a number in any shape the conversion takes (with
-    // either separator), a rejected text, or a long run of digits up to a megabyte.
+    // either separator), a rejected text, several lines, or a long run of digits up to a
+    // megabyte.
     QString RandomText() {
-        switch (Below(10)) {
+        switch (Below(11)) {
         case 0:
             return {};
         case 1:
@@ -102,6 +107,13 @@ class Monkey {
         }
         case 7:
             return kRejected[Below(int(kRejected.size()))];
+        case 8: {
+            // Only the first line is taken; the rest may be anything.
+            QString t = Percent(80) ? RandomNumber() : QString();
+            for (int n = Below(3) + 1; n > 0; --n)
+                t += kLineBreaks[Below(int(kLineBreaks.size()))] + RandomNumber();
+            return t;
+        }
         default: {
             // Lengths spread evenly over their binary logarithm, up to 2^20.
             const int length = 1 << Below(21);
@@ -341,7 +353,7 @@ class Monkey {
         return QStringLiteral("%1 ms (%2)").arg(longestNs_ / 1000000).arg(longest_);
     }
 
-  private:
+private:
     static constexpr qint64 kSecondNs = 1'000'000'000;
 #if defined(__SANITIZE_ADDRESS__)
     static constexpr qint64 kEventLimitNs = 5 * kSecondNs;
@@ -353,10 +365,10 @@ class Monkey {
     static constexpr qint64 kHangMs = 60'000; // a step that has not returned by then never will
 
     class BoxFilter : public QObject {
-      public:
+    public:
         explicit BoxFilter(Monkey *m) : m_(m) {}
 
-      protected:
+    protected:
         bool eventFilter(QObject *watched, QEvent *event) override {
             if (event->type() == QEvent::Show)
                 if (auto *box = qobject_cast<QMessageBox *>(watched))
@@ -364,7 +376,7 @@ class Monkey {
             return false;
         }
 
-      private:
+    private:
         Monkey *m_;
     };
 
@@ -480,7 +492,7 @@ class Monkey {
     }
     QChar RandomChar() { return RandomChar(rng_); }
 
-  public:
+public:
     // A number in one of the shapes the conversion takes, with either separator.
     QString RandomNumber() {
         // Mostly the separator the conversion takes now.
@@ -523,7 +535,7 @@ class Monkey {
         return t;
     }
 
-  private:
+private:
     static qint64 Now() {
         return std::chrono::duration_cast<std::chrono::milliseconds>(
                    std::chrono::steady_clock::now().time_since_epoch())

@@ -3,7 +3,8 @@
 // real boxes. After every step: the result line holds the start text, "Pruseciky nenalezeny" or
 // a well-formed report, and only a press changes it; each press gives what the solver gives for
 // the texts the window shows, or exactly one box with the message of the first failure in
-// reading order; nothing the program writes shows an infinity or a NaN.
+// reading order; nothing the program writes shows an infinity or a NaN; no input holds a line
+// break; the result line never has the keyboard focus.
 // `memory` (opt-in, MONKEY_MEMORY=1) holds resident memory after 100,000 presses against that
 // after 1,000.
 #include "form1.h"
@@ -17,6 +18,8 @@
 #include <QRegularExpression>
 
 #include <fstream>
+#include <limits>
+#include <memory>
 #include <unistd.h>
 
 namespace {
@@ -87,17 +90,15 @@ Outcome Expected(const QStringList &texts, const TFormatSettings &fs) {
                        "]; [" + f(p2.x) + ';' + f(p2.y) + ';' + f(p2.z) + ']'};
 }
 
-// Whole exercises: A, U, S, R.
-const QList<QStringList> kExercises = {
-    {"3", "2", "1", "1", "2", "3", "3", "2", "1", "4"},
-    {"0", "5", "0", "1", "0", "0", "0", "0", "0", "5"},            // tangent
-    {"0", "6", "0", "1", "0", "0", "0", "0", "0", "5"},            // miss
-    {"3", "2", "1", "0", "0", "0", "3", "2", "1", "4"},            // zero direction
-    {"3", "2", "1", "1", "2", "3", "3", "2", "1", "1e400"},        // overflow on reading
-    {"-1e62", "0", "0", "1e-163", "0", "0", "0", "0", "0", "1"},   // division by zero
-    {"1e100", "0", "0", "1e100", "0", "0", "0", "0", "0", "1e60"}, // overflow in the solver
-    {"1e40", "0", "0", "1", "0", "0", "1e40", "0", "0", "1"},      // exponent form
-};
+// Whole exercises, typed in: the window tests' cases, reports, rejected texts and faults.
+const QList<QStringList> kExercises = [] {
+    QList<QStringList> all;
+    for (const QList<sferon::Case> *table :
+         {&sferon::kReports, &sferon::kRejected, &sferon::kFaults})
+        for (const sferon::Case &c : *table)
+            all << c.inputs;
+    return all;
+}();
 
 const QStringList kMessages = {"Invalid floating point operation",
                                "Floating point division by zero", "Floating point overflow"};
@@ -110,10 +111,10 @@ qint64 ResidentBytes() {
     return resident * sysconf(_SC_PAGESIZE);
 }
 
-void SetLocale(const char *locale) {
-    qputenv("LC_ALL", locale);
-    QEvent change(QEvent::LocaleChange);
-    QCoreApplication::sendEvent(qApp, &change);
+// The line breaks a pasted text is cut at.
+bool HoldsLineBreak(const QString &s) {
+    static const QRegularExpression re(QStringLiteral("[\\n\\r\\v\\f\\x{85}\\x{2028}\\x{2029}]"));
+    return re.match(s).hasMatch();
 }
 
 } // namespace
@@ -121,14 +122,11 @@ void SetLocale(const char *locale) {
 class TestSferonMonkey : public QObject {
     Q_OBJECT
 
-    struct Reported {
-        TObject *sender;
-        QString message;
-    };
-    QList<Reported> reported_; // since the last press
-    QString result_;           // what the result line must show
+    std::unique_ptr<TApplication> app_;
+    QStringList boxes_; // the whole text of each box since the last press
+    QString result_;    // what the result line must show
     Monkey *m_ = nullptr;
-    int presses_ = 0, starts_ = 0, boxesBefore_ = 0;
+    int presses_ = 0, starts_ = 0;
     QMap<QString, int> outcomes_; // kind of outcome -> presses that gave it
     QByteArray savedLocale_;
 
@@ -139,8 +137,7 @@ class TestSferonMonkey : public QObject {
         if (!QTest::qWaitForWindowExposed(Form1))
             m_->Fail(QStringLiteral("the window did not open"));
         result_ = kStart;
-        reported_.clear();
-        boxesBefore_ = m_->boxesShown();
+        boxes_.clear();
         ++starts_;
         // After the handler bound by the definition: sees what Vypocet left.
         connect(Form1->Button1, &QAbstractButton::clicked, this, &TestSferonMonkey::Pressed);
@@ -156,60 +153,55 @@ class TestSferonMonkey : public QObject {
     void Pressed() {
         ++presses_;
         const Outcome want = Expected(ShownInputs(), Application->FormatSettings());
-        const QString got =
-            reported_.isEmpty() ? QStringLiteral("no error") : reported_.last().message.left(200);
-        if (reported_.size() > 1)
-            m_->Fail(QStringLiteral("one press reported %1 errors").arg(reported_.size()));
-        else if (m_->boxesShown() - boxesBefore_ != reported_.size())
-            m_->Fail(QStringLiteral("%1 errors showed %2 boxes")
-                         .arg(reported_.size())
-                         .arg(m_->boxesShown() - boxesBefore_));
-        else if (want.error && (reported_.size() != 1 || reported_[0].message != want.text))
-            m_->Fail(QStringLiteral("press: wanted the error \"%1\", got \"%2\"")
-                         .arg(want.text.left(200), got));
-        else if (want.error && reported_[0].sender != Form1->Button1)
-            m_->Fail(QStringLiteral("the error came from another sender than Button1"));
+        const QString wantBox =
+            want.error ? QString::fromStdString(TApplication::ReportText(
+                             want.text.toStdString(), std::numeric_limits<std::size_t>::max()))
+                       : QString();
+        const QString got = boxes_.isEmpty() ? QStringLiteral("no box") : boxes_.last().left(200);
+        if (boxes_.size() > 1)
+            m_->Fail(QStringLiteral("one press showed %1 boxes").arg(boxes_.size()));
+        else if (want.error && (boxes_.size() != 1 || boxes_[0] != wantBox))
+            m_->Fail(QStringLiteral("press: wanted the box \"%1\", got \"%2\"")
+                         .arg(wantBox.left(200), got));
         else if (want.error && Result() != result_)
             m_->Fail(QStringLiteral("an error changed the result line to \"%1\"").arg(Result()));
-        else if (!want.error && !reported_.isEmpty())
+        else if (!want.error && !boxes_.isEmpty())
             m_->Fail(
-                QStringLiteral("press: wanted \"%1\", got the error \"%2\"").arg(want.text, got));
+                QStringLiteral("press: wanted \"%1\", got the box \"%2\"").arg(want.text, got));
         else if (!want.error && Result() != want.text)
             m_->Fail(QStringLiteral("press: wanted \"%1\", the line shows \"%2\"")
                          .arg(want.text, Result()));
         if (!want.error)
             result_ = want.text;
-        reported_.clear();
-        boxesBefore_ = m_->boxesShown();
+        boxes_.clear();
         ++outcomes_[!want.error                  ? (want.text == kMiss ? "miss" : "report")
                     : want.text.startsWith('\'') ? "rejected text"
                                                  : want.text];
     }
 
+    // The box as the standard report draws it: the message whole with its full stop, or (more
+    // than fits) its two ends joined by an ellipsis with the whole in the details; zero-width
+    // spaces only let it wrap.
     void CheckBox(QMessageBox *box) {
-        if (reported_.isEmpty())
-            return m_->Fail(
-                QStringLiteral("a box with no error behind it: \"%1\"").arg(box->text()));
-        const QString message = reported_.last().message;
-        const bool conversion =
-            message.startsWith('\'') &&
-            message.endsWith(QLatin1String("' is not a valid floating point value"));
-        if (!conversion && !kMessages.contains(message))
-            m_->Fail(QStringLiteral("a message not named for this window: \"%1\"")
-                         .arg(message.left(200)));
+        const QString shown = QString(box->text()).remove(QChar(0x200B));
+        const QString whole = box->detailedText().isEmpty() ? shown : box->detailedText();
+        boxes_ << whole;
         if (box->icon() != QMessageBox::Critical || box->windowTitle() != QLatin1String("Sferon") ||
             box->standardButtons() != QMessageBox::StandardButtons(QMessageBox::Ok))
             m_->Fail(QStringLiteral("the box is not the standard error report"));
-        // The message with its full stop, whole, or (a long one) its two ends joined by an
-        // ellipsis with the whole in the details; zero-width spaces only let it wrap.
-        const QString full = message + '.';
-        const QString shown = QString(box->text()).remove(QChar(0x200B));
-        const qsizetype cut = shown.indexOf(QChar(0x2026));
-        const bool ends = cut > 0 && box->detailedText() == full &&
-                          full.startsWith(shown.left(cut)) && full.endsWith(shown.mid(cut + 1));
-        if (shown != full && !ends)
-            m_->Fail(QStringLiteral("the box shows \"%1\" for \"%2\"")
-                         .arg(shown.left(200), message.left(200)));
+        if (!box->detailedText().isEmpty()) {
+            const qsizetype cut = shown.indexOf(QChar(0x2026));
+            if (whole.size() <= 80 || cut <= 0 || !whole.startsWith(shown.left(cut)) ||
+                !whole.endsWith(shown.mid(cut + 1)))
+                m_->Fail(QStringLiteral("the box shows \"%1\" for \"%2\"")
+                             .arg(shown.left(200), whole.left(200)));
+        }
+        const bool conversion =
+            whole.startsWith('\'') &&
+            whole.endsWith(QLatin1String("' is not a valid floating point value."));
+        if (!conversion && !kMessages.contains(whole.chopped(1)))
+            m_->Fail(
+                QStringLiteral("a message not named for this window: \"%1\"").arg(whole.left(200)));
         // The quoted text is the user's own; the rest is the program's.
         QString own = shown;
         if (conversion)
@@ -235,6 +227,15 @@ class TestSferonMonkey : public QObject {
         if (QWidget *modal = QApplication::activeModalWidget())
             m_->Fail(QStringLiteral("a modal %1 is still open after its step")
                          .arg(modal->metaObject()->className()));
+        if (!boxes_.isEmpty())
+            m_->Fail(
+                QStringLiteral("a box with no press behind it: \"%1\"").arg(boxes_[0].left(200)));
+        for (const QString &input : ShownInputs())
+            if (HoldsLineBreak(input))
+                m_->Fail(
+                    QStringLiteral("an input holds a line break: \"%1\"").arg(input.left(200)));
+        if (QApplication::focusWidget() == Form1->StaticText5)
+            m_->Fail(QStringLiteral("the result line has the keyboard focus"));
     }
 
     // Whether the window shows point `p` of a control; in a window made too small for it, the
@@ -326,24 +327,17 @@ class TestSferonMonkey : public QObject {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
-  private slots:
+private slots:
     void initTestCase() {
         savedLocale_ = qgetenv("LC_ALL");
         SetLocale("C");
-        StartApplication("/opt/geometry/Sferon.bin");
-        Application->OnException = [this](TObject *sender, const Exception &e) {
-            reported_.append({sender, QString::fromStdString(e.Message())});
-            m_->Trace(QStringLiteral("error \"%1\"").arg(reported_.last().message.left(60)));
-            Application->ShowException(e); // the real box, which the monkey answers
-        };
+        // No OnException: errors go to the standard report, whose real boxes the monkey answers.
+        app_ = StartApplication("/opt/geometry/Sferon.bin");
     }
     void cleanupTestCase() {
         delete Form1;
         Form1 = nullptr;
-        if (savedLocale_.isNull())
-            qunsetenv("LC_ALL");
-        else
-            qputenv("LC_ALL", savedLocale_);
+        SetLocale(savedLocale_);
     }
 
     void monkey() {

@@ -6,6 +6,8 @@
 #include "monkey.h"
 #include "window_test.h"
 
+#include <memory>
+
 namespace {
 
 QStringList Row(const TStringGrid *grid) {
@@ -13,12 +15,6 @@ QStringList Row(const TStringGrid *grid) {
     for (int col = 0; col < grid->colCount(); ++col)
         cells << grid->cellText(col, 0);
     return cells;
-}
-
-void SetLocale(const char *locale) {
-    qputenv("LC_ALL", locale);
-    QEvent change(QEvent::LocaleChange);
-    QCoreApplication::sendEvent(qApp, &change);
 }
 
 const QStringList kU{"u=", "3", "2", "1"};
@@ -31,6 +27,7 @@ const QStringList kWAfter{"w=", "9", "10", "10"};
 class TestVektumMonkey : public QObject {
     Q_OBJECT
 
+    std::unique_ptr<TApplication> app_;
     QStringList errors_;
     Monkey *m_ = nullptr;
     bool pressed_ = false; // since the window opened
@@ -111,20 +108,17 @@ class TestVektumMonkey : public QObject {
         }
     }
 
-  private slots:
+private slots:
     void initTestCase() {
         savedLocale_ = qgetenv("LC_ALL");
         SetLocale("C");
-        StartApplication("/opt/geometry/Vektum.bin");
+        app_ = StartApplication("/opt/geometry/Vektum.bin");
         RecordErrors(errors_);
     }
     void cleanupTestCase() {
         delete Form1;
         Form1 = nullptr;
-        if (savedLocale_.isNull())
-            qunsetenv("LC_ALL");
-        else
-            qputenv("LC_ALL", savedLocale_);
+        SetLocale(savedLocale_);
     }
 
     void monkey() {
