@@ -292,6 +292,54 @@ private slots:
         QVERIFY(whole.endsWith(box.text.mid(cut + 1)));
     }
 
+    // What the user selects in the error box and copies is the message as it reads: the
+    // zero-width spaces that let a long quoted text wrap are left out, a space of the user's
+    // own is kept. (The monkey found it: MONKEY_SEED=1362921272, a copied part of a box pasted
+    // into a cell was rejected for characters nobody could see.)
+    void errorBoxCopiesTheTextItShows_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("whole"); // all of the box's text selected, else a part
+        const QString digits = "1" + QString(99, '7');
+        QTest::newRow("all") << digits + "x" << true;
+        QTest::newRow("a part") << digits + "x" << false;
+        QTest::newRow("the user's own zero-width space")
+            << digits.left(50) + QChar(0x200B) + digits.mid(50) + "x" << true;
+    }
+    void errorBoxCopiesTheTextItShows() {
+        QFETCH(QString, text);
+        QFETCH(bool, whole);
+        const QString message = "'" + text + "' is not a valid floating point value.";
+        Application->OnException = nullptr;
+        Form1->EditR->setText(text);
+        QGuiApplication::clipboard()->clear();
+        QString selected;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            poll.stop();
+            auto *label = box->findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
+            if (whole)
+                label->setSelection(0, int(label->text().size()));
+            else
+                label->setSelection(20, 61);
+            selected = label->selectedText();
+            QTest::keyClick(label, Qt::Key_C, Qt::ControlModifier);
+            box->accept();
+        });
+        poll.start(10);
+        PressAndWait();
+        QVERIFY(selected.contains(QChar(0x200B))); // the box does wrap it
+        const QString copied = QGuiApplication::clipboard()->text();
+        if (whole) {
+            QCOMPARE(copied, message);
+        } else {
+            QCOMPARE(copied.size(), 31); // one added space for each character it follows
+            QVERIFY(message.contains(copied));
+        }
+    }
+
 private:
     static void PressAndWait() { QTest::mouseClick(Form1->Button1, Qt::LeftButton); }
 };

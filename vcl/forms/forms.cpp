@@ -7,6 +7,7 @@
 #include <QAbstractButton>
 #include <QAccessibleWidget>
 #include <QApplication>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QDir>
 #include <QFileInfo>
@@ -63,7 +64,8 @@ QAccessibleInterface *FormAccessible(const QString &className, QObject *object) 
 
 // The error box's text with a zero-width space between the characters of every long run without
 // a space, so that a long quoted number wraps at the box's edge instead of being cut off there.
-QString WrappableAnywhere(const QString &text) {
+// `added` receives the positions in the result of the spaces put in.
+QString WrappableAnywhere(const QString &text, QList<qsizetype> &added) {
     constexpr qsizetype kLongRun = 40; // characters; a shorter word fits on a line anyway
     QList<qsizetype> bounds;           // of the characters as the user sees them (graphemes)
     QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, text);
@@ -82,8 +84,10 @@ QString WrappableAnywhere(const QString &text) {
             ++end;
         const bool longRun = end - i > kLongRun;
         for (qsizetype k = i; k < end; ++k) {
-            if (longRun && k > i)
+            if (longRun && k > i) {
+                added << out.size();
                 out += QChar(0x200B);
+            }
             out += piece(k);
         }
         if (end < count)
@@ -317,7 +321,29 @@ void TApplication::ShowException(const Exception &e) {
         shownWhole = std::min(shownWhole, std::size_t(std::max(80.0, lines * perLine)));
     }
     const QString shown = QString::fromStdString(ReportText(e.Message(), shownWhole));
-    box.setText(WrappableAnywhere(shown));
+    QList<qsizetype> added;
+    const QString wrapped = WrappableAnywhere(shown, added);
+    box.setText(wrapped);
+    // A text the user selects in the box and copies is the message's own: the spaces put in
+    // for wrapping are invisible, and a number pasted with them would read as another.
+    QMetaObject::Connection ownCopy;
+    if (label && !added.isEmpty())
+        ownCopy = QObject::connect(
+            QGuiApplication::clipboard(), &QClipboard::changed, label,
+            [label, &wrapped, &added](QClipboard::Mode mode) {
+                const qsizetype from = label->selectionStart();
+                const QString copied = label->selectedText();
+                QClipboard *clipboard = QGuiApplication::clipboard();
+                if (from < 0 || copied.isEmpty() || clipboard->text(mode) != copied)
+                    return; // not a copy from the box's text
+                QString own;
+                own.reserve(copied.size());
+                for (qsizetype i = from; i < from + copied.size() && i < wrapped.size(); ++i)
+                    if (!std::binary_search(added.cbegin(), added.cend(), i))
+                        own += wrapped.at(i);
+                if (own != copied)
+                    clipboard->setText(own, mode); // changed again, no longer the selection
+            });
     if (shown != whole) {
         box.setDetailedText(whole);
         // Wrapped anywhere: Qt's default, at words where it can, takes minutes over a megabyte.
@@ -325,6 +351,7 @@ void TApplication::ShowException(const Exception &e) {
             details->setWordWrapMode(QTextOption::WrapAnywhere);
     }
     box.exec();
+    QObject::disconnect(ownCopy);
 }
 
 String TApplication::TitleFromPath(const String &path) {
