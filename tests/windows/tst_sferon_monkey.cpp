@@ -234,6 +234,10 @@ class TestSferonMonkey : public QObject {
             if (HoldsLineBreak(input))
                 m_->Fail(
                     QStringLiteral("an input holds a line break: \"%1\"").arg(input.left(200)));
+        // The monkey pastes no zero-width space of its own: one on the clipboard was copied from
+        // the wrapping aid of an error box.
+        if (QGuiApplication::clipboard()->text().contains(QChar(0x200B)))
+            m_->Fail(QStringLiteral("the clipboard holds a zero-width space"));
         if (QApplication::focusWidget() == Form1->StaticText5)
             m_->Fail(QStringLiteral("the result line has the keyboard focus"));
     }
