@@ -296,8 +296,10 @@ public:
 
     void BeginStep(qint64 step) {
         if (step > 0 && step % 50000 == 0) // a sign of life in long runs
-            std::fprintf(stderr, "monkey: step %lld, %lld s\n", static_cast<long long>(step),
-                         static_cast<long long>((Now() - started_) / 1000));
+            std::fprintf(stderr, "monkey: step %lld, %lld s, %lld windows\n",
+                         static_cast<long long>(step),
+                         static_cast<long long>((Now() - started_) / 1000),
+                         static_cast<long long>(QApplication::topLevelWidgets().size()));
         step_ = step;
         stepStarted_ = Now();
     }
