@@ -39,7 +39,9 @@ struct ShownBox {
     bool labelFits = false;
 };
 
-ShownBox CatchErrorBox(const std::function<void()> &raise) {
+// `raise` opens the box; `whileOpen` acts in it before it is answered with OK.
+ShownBox CatchErrorBox(const std::function<void()> &raise,
+                       const std::function<void(QMessageBox *)> &whileOpen = {}) {
     ShownBox shown;
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, [&] {
@@ -55,8 +57,8 @@ ShownBox CatchErrorBox(const std::function<void()> &raise) {
         // Nothing cut off: the label has the height its wrapped text needs, inside the box.
         shown.labelFits = label && label->heightForWidth(label->width()) <= label->height() &&
                           box->rect().contains(label->geometry());
-        if (const QByteArray path = qgetenv("SCREENSHOT_BOX"); !path.isEmpty())
-            box->grab().save(QString::fromLocal8Bit(path));
+        if (whileOpen)
+            whileOpen(box);
         box->accept();
     });
     poll.start(10);
@@ -270,7 +272,12 @@ private slots:
         const QString whole = "'" + text + "' is not a valid floating point value.";
         Application->OnException = nullptr;
         Form1->EditR->setText(text);
-        const ShownBox box = CatchErrorBox([] { PressAndWait(); });
+        const ShownBox box = CatchErrorBox(
+            [] { PressAndWait(); },
+            [](QMessageBox *shown) {
+                if (const QByteArray path = qgetenv("SCREENSHOT_BOX"); !path.isEmpty())
+                    shown->grab().save(QString::fromLocal8Bit(path));
+            });
         QVERIFY(!box.text.isEmpty());
         QVERIFY2(box.screen.contains(box.geometry), qPrintable(QString("%1x%2 on %3x%4")
                                                                    .arg(box.geometry.width())
@@ -313,23 +320,16 @@ private slots:
         Form1->EditR->setText(text);
         QGuiApplication::clipboard()->clear();
         QString selected;
-        QTimer poll;
-        QObject::connect(&poll, &QTimer::timeout, [&] {
-            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-            if (!box)
-                return;
-            poll.stop();
-            auto *label = box->findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
-            if (whole)
-                label->setSelection(0, int(label->text().size()));
-            else
-                label->setSelection(20, 61);
-            selected = label->selectedText();
-            QTest::keyClick(label, Qt::Key_C, Qt::ControlModifier);
-            box->accept();
-        });
-        poll.start(10);
-        PressAndWait();
+        CatchErrorBox([] { PressAndWait(); },
+                      [&](QMessageBox *box) {
+                          auto *label = box->findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
+                          if (whole)
+                              label->setSelection(0, int(label->text().size()));
+                          else
+                              label->setSelection(20, 61);
+                          selected = label->selectedText();
+                          QTest::keyClick(label, Qt::Key_C, Qt::ControlModifier);
+                      });
         QVERIFY(selected.contains(QChar(0x200B))); // the box does wrap it
         const QString copied = QGuiApplication::clipboard()->text();
         if (whole) {

@@ -128,7 +128,6 @@ class TestSferonMonkey : public QObject {
     Monkey *m_ = nullptr;
     int presses_ = 0, starts_ = 0;
     QMap<QString, int> outcomes_; // kind of outcome -> presses that gave it
-    QByteArray savedLocale_;
 
     void Start() {
         Application->CreateForm(Form1);
@@ -333,7 +332,6 @@ class TestSferonMonkey : public QObject {
 
 private slots:
     void initTestCase() {
-        savedLocale_ = qgetenv("LC_ALL");
         SetLocale("C");
         // No OnException: errors go to the standard report, whose real boxes the monkey answers.
         app_ = StartApplication("/opt/geometry/Sferon.bin");
@@ -341,7 +339,6 @@ private slots:
     void cleanupTestCase() {
         delete Form1;
         Form1 = nullptr;
-        SetLocale(savedLocale_);
     }
 
     void monkey() {

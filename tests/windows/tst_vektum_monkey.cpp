@@ -32,7 +32,6 @@ class TestVektumMonkey : public QObject {
     Monkey *m_ = nullptr;
     bool pressed_ = false; // since the window opened
     int presses_ = 0, starts_ = 0;
-    QByteArray savedLocale_;
 
     void Start() {
         Application->CreateForm(Form1);
@@ -110,7 +109,6 @@ class TestVektumMonkey : public QObject {
 
 private slots:
     void initTestCase() {
-        savedLocale_ = qgetenv("LC_ALL");
         SetLocale("C");
         app_ = StartApplication("/opt/geometry/Vektum.bin");
         RecordErrors(errors_);
@@ -118,7 +116,6 @@ private slots:
     void cleanupTestCase() {
         delete Form1;
         Form1 = nullptr;
-        SetLocale(savedLocale_);
     }
 
     void monkey() {
