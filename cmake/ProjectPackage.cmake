@@ -15,7 +15,11 @@ option(HARDENING "Debian's hardening: fortified functions, stack protector, full
 if(HARDENING)
     add_compile_options(-fstack-protector-strong
         $<$<NOT:$<CONFIG:Debug>>:-D_FORTIFY_SOURCE=2>)
-    add_link_options(LINKER:-z,relro,-z,now)
+    if(WIN32)
+        add_link_options(-fstack-protector-strong) # MinGW-w64's checks are in libssp
+    else()
+        add_link_options(LINKER:-z,relro,-z,now)
+    endif()
 endif()
 
 # Reproducible builds: every date that goes into the programs (the times Qt's resource
@@ -29,6 +33,11 @@ endif()
 if(PACKAGE_DATE)
     set_property(GLOBAL PROPERTY RULE_LAUNCH_CUSTOM
         "${CMAKE_COMMAND} -E env SOURCE_DATE_EPOCH=${PACKAGE_DATE}")
+endif()
+
+if(WIN32)
+    include(WindowsPackage)
+    return()
 endif()
 
 set(PACKAGE_DOC_DIR ${CMAKE_INSTALL_DATADIR}/doc/vector-geometry)

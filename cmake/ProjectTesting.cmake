@@ -7,9 +7,17 @@
 # under another environment. GUI tests run on GUI_TEST_PLATFORM (offscreen by default) unless
 # ENVIRONMENT names QT_QPA_PLATFORM. WRAPPER runs the test through a command (xvfb-run ...);
 # PROPERTIES are further test properties (SKIP_RETURN_CODE 77 for a wrapper that may be missing).
+#
+# Built for Windows (the windows preset), each test runs under Wine (cmake/windows/wine-test),
+# window tests in a virtual desktop of their own; a test named in WINDOWS_LEFT_OUT
+# (tests/CMakeLists.txt, each with its reason), or one with a WRAPPER, which is a tool of the
+# build machine, is left out.
 function(add_project_test name)
     cmake_parse_arguments(T "GUI" "TARGET" "SOURCES;LIBS;LABELS;ENVIRONMENT;WRAPPER;PROPERTIES"
         ${ARGN})
+    if(WIN32 AND (T_WRAPPER OR name IN_LIST WINDOWS_LEFT_OUT))
+        return()
+    endif()
     if(T_SOURCES)
         set(T_TARGET ${name})
         add_executable(${name} ${T_SOURCES})
@@ -18,6 +26,12 @@ function(add_project_test name)
         project_warnings(${name})
     elseif(NOT T_TARGET)
         message(FATAL_ERROR "add_project_test(${name}): SOURCES or TARGET")
+    endif()
+    if(WIN32)
+        set(T_WRAPPER ${WINE_TEST} --qtest ${CMAKE_BINARY_DIR}/wine-logs/${name}.txt)
+        if(T_GUI)
+            list(APPEND T_WRAPPER --desktop)
+        endif()
     endif()
     add_test(NAME ${name} COMMAND ${T_WRAPPER} $<TARGET_FILE:${T_TARGET}>)
     set(env ${T_ENVIRONMENT})
@@ -45,3 +59,10 @@ function(find_test_tool var program package)
             PARENT_SCOPE)
     endif()
 endfunction()
+
+if(WIN32)
+    # Also what CTest puts before a test whose command is a target of this build.
+    string(REPLACE ";" ":" dlls "${WINDOWS_DLL_DIRS}")
+    set(WINE_TEST ${PROJECT_SOURCE_DIR}/cmake/windows/wine-test ${CMAKE_BINARY_DIR} ${dlls})
+    set(CMAKE_CROSSCOMPILING_EMULATOR ${WINE_TEST})
+endif()

@@ -9,19 +9,18 @@
 #include "fuzz.h"
 #include "report_check.h"
 
+#include "c_locale.h"
 #include "sysutils.h"
 
 #include <cstring>
-#include <locale.h>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
     const std::string_view input(reinterpret_cast<const char *>(data), size);
     double v = 0;
     const std::string text(input);
-    static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", locale_t{});
-    char *end = nullptr;
-    const double parsed = strtod_l(text.c_str(), &end, cLocale);
-    if (!text.empty() && end == text.c_str() + text.size()) {
+    std::size_t used = 0;
+    const double parsed = c_locale::StrToDouble(text, &used);
+    if (!text.empty() && used == text.size()) {
         v = parsed;
     } else {
         unsigned char bits[8] = {};

@@ -7,11 +7,11 @@
 // naming the text, or exactly "Floating point overflow"; never anything else.
 #include "fuzz.h"
 
+#include "c_locale.h"
 #include "sysutils.h"
 
 #include <bit>
 #include <cmath>
-#include <locale.h>
 
 namespace {
 
@@ -26,8 +26,7 @@ Expected Reference(std::string_view text, std::string_view separator) {
     const std::string c = fuzz::CText(text, separator);
     if (c.empty())
         return {Expect::Invalid};
-    static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", locale_t{});
-    const long double x = strtold_l(c.c_str(), nullptr, cLocale);
+    const long double x = c_locale::StrToLongDouble(c);
     if (std::isinf(x))
         return {Expect::Invalid};
     const double d = static_cast<double>(x);

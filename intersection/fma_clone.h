@@ -3,8 +3,8 @@
 
 // The exact products lean on fma, which the x86-64 baseline lacks: there each one is a library
 // call. Functions marked with this are also built for processors that have it, chosen when the
-// program loads; fma rounds once either way, so both give the same bits.
-#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__)
+// program loads (an ELF loader's ifunc); fma rounds once either way, so both give the same bits.
+#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__) && defined(__ELF__)
 #define WITH_FMA_CLONE __attribute__((target_clones("fma", "default")))
 #else
 #define WITH_FMA_CLONE

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+#include "c_locale.h"
 #include "sysutils.h"
 
 #include <QFileInfo>
@@ -7,9 +8,9 @@
 
 #include <bit>
 #include <cfloat>
+#include <clocale>
 #include <cmath>
 #include <cstdio>
-#include <locale.h>
 #include <random>
 #include <string>
 
@@ -22,21 +23,6 @@ struct Outcome {
     double value = 0;
 };
 
-// QCoreApplication adopts the environment's locale; the references must not.
-locale_t CLocale() {
-    static const locale_t c = newlocale(LC_ALL_MASK, "C", locale_t{});
-    return c;
-}
-
-// printf and friends in the C locale while it lives, whatever the process's locale is.
-struct InCLocale {
-    locale_t previous = uselocale(CLocale());
-    InCLocale() = default;
-    InCLocale(const InCLocale &) = delete;
-    InCLocale &operator=(const InCLocale &) = delete;
-    ~InCLocale() { uselocale(previous); }
-};
-
 // Exact and readable: the hexadecimal form keeps the sign of zero and every bit.
 QByteArray Show(const Outcome &o) {
     switch (o.kind) {
@@ -47,10 +33,8 @@ QByteArray Show(const Outcome &o) {
     case Outcome::Value:
         break;
     }
-    char buf[64];
-    const InCLocale c;
-    std::snprintf(buf, sizeof buf, "%a (%.17g)", o.value, o.value);
-    return buf;
+    // QCoreApplication adopts the environment's locale; the references must not.
+    return QByteArray::fromStdString(c_locale::Format("%a (%.17g)", o.value, o.value));
 }
 
 Outcome Convert(std::string_view text, char32_t separator) {
@@ -72,7 +56,7 @@ Outcome Convert(const QByteArray &text, uint separator) {
 
 // The library's reading of a C-locale text, rounded through long double as sysutils.h promises.
 Outcome Reference(const std::string &cText) {
-    const long double x = strtold_l(cText.c_str(), nullptr, CLocale());
+    const long double x = c_locale::StrToLongDouble(cText);
     if (std::isinf(x))
         return {Outcome::Invalid};
     const double d = static_cast<double>(x);
@@ -262,7 +246,7 @@ private slots:
 
         const QByteArray saved = setlocale(LC_ALL, nullptr);
         const auto restore = qScopeGuard([&] { setlocale(LC_ALL, saved.constData()); });
-        if (!setlocale(LC_ALL, "cs_CZ.UTF-8")) {
+        if (!setlocale(LC_ALL, "cs_CZ.UTF-8") && !setlocale(LC_ALL, "Czech")) {
             const QString made = qEnvironmentVariable("LOCPATH") + "/cs_CZ.UTF-8";
             if (!qEnvironmentVariableIsEmpty("LOCPATH") && QFileInfo::exists(made))
                 QFAIL("cs_CZ.UTF-8 is in LOCPATH but does not load");
@@ -357,11 +341,8 @@ private slots:
             const long double x = (static_cast<long double>(d) + std::nextafter(d, INFINITY)) / 2;
             const long double half = (std::nextafterl(x, INFINITY) - x) / 2;
             // x + half, exactly: add the two exact fixed-point expansions.
-            static char a[1600], b[1600];
-            const InCLocale c;
-            std::snprintf(a, sizeof a, "%.1200Lf", x);
-            std::snprintf(b, sizeof b, "%.1200Lf", half);
-            std::string sum(a), addend(b);
+            std::string sum = c_locale::Format("%.1200Lf", x);
+            std::string addend = c_locale::Format("%.1200Lf", half);
             addend.insert(0, sum.size() - addend.size(), '0');
             for (int k = static_cast<int>(sum.size()) - 1, carry = 0; k >= 0; --k) {
                 if (sum[k] == '.')
@@ -397,8 +378,7 @@ private slots:
             values += expected.kind == Outcome::Value;
             invalid += expected.kind == Outcome::Invalid;
             overflow += expected.kind == Outcome::Overflow;
-            if (expected.kind == Outcome::Value &&
-                strtod_l(c.cText.c_str(), nullptr, CLocale()) != expected.value)
+            if (expected.kind == Outcome::Value && c_locale::StrToDouble(c.cText) != expected.value)
                 ++directDiffers;
         }
         qInfo("seed %llu: %zu texts, %d values (%d of them differ from strtod), %d beyond "

@@ -5,12 +5,12 @@
 // decimal digits of a double (glibc's printf prints all of them): the one reference that the
 // format's tests and its fuzz target compare with. No Qt.
 
+#include "c_locale.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
-
-#include <locale.h>
 
 namespace report_reference {
 
@@ -55,15 +55,10 @@ struct Digits {
     }
 };
 
-// The exact value of |v| by glibc's printf, which prints every digit of a double.
+// The exact value of |v| by printf (glibc's, or MinGW-w64's own), which prints every digit of
+// a double.
 inline Digits Exact(double v) {
-    static char buf[1500];
-    // In the C locale, whatever the process's is: the point must be a point.
-    static const locale_t c = newlocale(LC_ALL_MASK, "C", locale_t{});
-    const locale_t previous = uselocale(c);
-    std::snprintf(buf, sizeof buf, "%.1100f", std::fabs(v));
-    uselocale(previous);
-    std::string s(buf);
+    const std::string s = c_locale::Format("%.1100f", std::fabs(v));
     const std::size_t dot = s.find('.');
     return {s.substr(0, dot) + s.substr(dot + 1), static_cast<long>(dot)};
 }

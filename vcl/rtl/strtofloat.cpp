@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <cstdlib>
 #include <limits>
-#include <locale.h>
 #include <string>
 
 // The digits are checked here and their value is left to strtold, which rounds correctly. It is
@@ -39,16 +38,42 @@ constexpr int kExponentLimit = 500;
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-long double ReadNormalised(const char *s) {
-    static const locale_t c = newlocale(LC_ALL_MASK, "C", locale_t{});
-    // The copy holds only digits, 'e' and a sign, which every locale reads alike.
-    return c ? strtold_l(s, nullptr, c) : std::strtold(s, nullptr);
-}
+// The copy holds only digits, 'e' and a sign, which every locale reads alike.
+long double ReadNormalised(const char *s) { return std::strtold(s, nullptr); }
+
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+// Long double arithmetic runs on the x87 unit, whose precision control a thread inherits: Linux
+// starts every thread at 64 bits, Windows starts those of CreateThread at 53. The conversion
+// sets 64 for its own steps and puts the caller's back.
+class ExtendedPrecision {
+public:
+    ExtendedPrecision() {
+        __asm__ volatile("fnstcw %0" : "=m"(saved_) : : "memory");
+        const unsigned short full = saved_ | 0x300; // precision control: 64 bits
+        if (full != saved_)
+            __asm__ volatile("fldcw %0" : : "m"(full) : "memory");
+    }
+    ~ExtendedPrecision() {
+        unsigned short now;
+        __asm__ volatile("fnstcw %0" : "=m"(now) : : "memory");
+        if (now != saved_)
+            __asm__ volatile("fldcw %0" : : "m"(saved_) : "memory");
+    }
+    ExtendedPrecision(const ExtendedPrecision &) = delete;
+    ExtendedPrecision &operator=(const ExtendedPrecision &) = delete;
+
+private:
+    unsigned short saved_;
+};
+#else
+struct ExtendedPrecision {};
+#endif
 
 // 0.<digits> * 10^count as <digits> * 10^p, in one correctly rounded operation where both
 // factors are exact in extended precision: up to 19 digits, and 10^p up to 10^27 (5^27 < 2^64).
-// Then it is what strtold gives, at a fraction of the cost.
-bool ReadExact(const std::string &digits, std::int64_t p, long double &value) {
+// Then it is what strtold gives, at a fraction of the cost. Not inlined, so that its arithmetic
+// stays after the caller's ExtendedPrecision.
+[[gnu::noinline]] bool ReadExact(const std::string &digits, std::int64_t p, long double &value) {
     static constexpr long double kPow10[] = {1e0L,  1e1L,  1e2L,  1e3L,  1e4L,  1e5L,  1e6L,
                                              1e7L,  1e8L,  1e9L,  1e10L, 1e11L, 1e12L, 1e13L,
                                              1e14L, 1e15L, 1e16L, 1e17L, 1e18L, 1e19L, 1e20L,
@@ -134,6 +159,7 @@ double StrToFloat(std::string_view text, const TFormatSettings &settings) {
     if (exp10 < kMinExp10)
         return zero;
 
+    const ExtendedPrecision precision;
     if (long double value;
         !sticky && ReadExact(digits, exp10 - static_cast<std::int64_t>(digits.size()), value)) {
         const double stored = static_cast<double>(value);

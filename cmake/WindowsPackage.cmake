@@ -1,0 +1,64 @@
+# SPDX-License-Identifier: MIT
+# The Windows packages, from the same install rules: a portable zip and an NSIS installer
+# (cpack -G ZIP, cpack -G NSIS). Beside the two programs: the DLLs they load, found by CMake from
+# their imports (Qt's, GMP's, MPFR's, MinGW-w64's run time), the Qt plugins loaded at run time
+# and what those import, qt.conf, Qt's Czech texts, the face that stands in for the
+# definitions' own and every licence.
+
+set(qt_czech /usr/share/qt6/translations/qtbase_cs.qm)
+require_file("Qt's Czech texts" qt6-translations-l10n PATHS ${qt_czech})
+
+set(dll_dirs ${WINDOWS_DLL_DIRS})
+
+set(plugins
+    platforms Qt6::QWindowsIntegrationPlugin
+    styles Qt6::QWindowsVistaStylePlugin
+    imageformats Qt6::QICOPlugin)
+set(plugin_files "")
+while(plugins)
+    list(POP_FRONT plugins folder target)
+    install(FILES $<TARGET_FILE:${target}> DESTINATION plugins/${folder})
+    list(APPEND plugin_files $<TARGET_FILE:${target}>)
+endwhile()
+
+# Every DLL the programs and plugins import that is found in those folders; the rest are
+# Windows' own.
+install(CODE "
+set(CMAKE_GET_RUNTIME_DEPENDENCIES_PLATFORM windows+pe)
+set(CMAKE_GET_RUNTIME_DEPENDENCIES_TOOL objdump)
+set(CMAKE_GET_RUNTIME_DEPENDENCIES_COMMAND ${CMAKE_OBJDUMP})
+file(GET_RUNTIME_DEPENDENCIES
+    EXECUTABLES $<TARGET_FILE:Sferon> $<TARGET_FILE:Vektum>
+    MODULES ${plugin_files}
+    DIRECTORIES ${dll_dirs}
+    PRE_EXCLUDE_REGEXES [[^api-ms-]] [[^ext-ms-]]
+    RESOLVED_DEPENDENCIES_VAR dlls
+    UNRESOLVED_DEPENDENCIES_VAR windows_own)
+file(INSTALL \${dlls} DESTINATION \${CMAKE_INSTALL_PREFIX})
+")
+
+file(WRITE ${PROJECT_BINARY_DIR}/qt.conf "[Paths]\nPrefix = .\nPlugins = plugins\nTranslations = translations\n")
+install(FILES ${PROJECT_BINARY_DIR}/qt.conf DESTINATION .)
+install(FILES ${qt_czech} DESTINATION translations)
+install(FILES ${STAND_IN_FACE_FILE} DESTINATION fonts)
+# The face beside the programs and tests of the build tree too (vcl/forms/fonts.cpp).
+file(COPY ${STAND_IN_FACE_FILE} DESTINATION ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/fonts)
+
+install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION licenses RENAME vector-geometry-LICENSE.txt)
+install(DIRECTORY ${WINDOWS_DEPS_PREFIX}/licenses/ DESTINATION licenses)
+install(FILES /usr/share/doc/fonts-liberation2/copyright DESTINATION licenses
+    RENAME LiberationSans-copyright.txt)
+install(FILES /usr/share/doc/gcc-mingw-w64-base/copyright DESTINATION licenses
+    RENAME MinGW-w64-GCC-copyright.txt)
+install(FILES /usr/share/doc/mingw-w64-common/copyright DESTINATION licenses
+    RENAME MinGW-w64-copyright.txt)
+
+set(CPACK_PACKAGE_NAME "vector-geometry")
+set(CPACK_PACKAGE_VENDOR "the vector-geometry contributors")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "line-sphere intersections (Sferon) and a vector sum (Vektum)")
+set(CPACK_PACKAGE_FILE_NAME "vector-geometry-${PROJECT_VERSION}-windows-x64")
+set(CPACK_GENERATOR "ZIP")
+set(CPACK_STRIP_FILES ON)
+set(CPACK_VECTOR_GEOMETRY_DATE "${PACKAGE_DATE}")
+set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_LIST_DIR}/PackageDate.cmake)
+include(CPack)
