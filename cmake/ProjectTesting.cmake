@@ -45,6 +45,10 @@ function(add_project_test name)
     if(T_PROPERTIES)
         set_tests_properties(${name} PROPERTIES ${T_PROPERTIES})
     endif()
+    if(WIN32 AND T_GUI)
+        # One Wine prefix: its regional settings, which window tests change, are everyone's.
+        set_tests_properties(${name} PROPERTIES RESOURCE_LOCK wine_regional_settings)
+    endif()
 endfunction()
 
 # find_test_tool(<var> <program> <Debian package>)

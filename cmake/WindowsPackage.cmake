@@ -58,6 +58,25 @@ set(CPACK_PACKAGE_VENDOR "the vector-geometry contributors")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "line-sphere intersections (Sferon) and a vector sum (Vektum)")
 set(CPACK_PACKAGE_FILE_NAME "vector-geometry-${PROJECT_VERSION}-windows-x64")
 set(CPACK_GENERATOR "ZIP")
+
+# The installer (cpack -G NSIS; Debian's NSIS makes a 32-bit one): for every user, under the
+# 64-bit Program Files, its entries in the 64-bit registry view; Start-menu entries with the
+# windows' Czech titles, and an uninstaller.
+set(CPACK_PACKAGE_INSTALL_DIRECTORY "vector-geometry")
+set(CPACK_PACKAGE_INSTALL_REGISTRY_KEY "vector-geometry")
+set(CPACK_NSIS_INSTALL_ROOT "$PROGRAMFILES64")
+set(CPACK_NSIS_DEFINES "Unicode true")
+set(CPACK_NSIS_EXTRA_PREINSTALL_COMMANDS "SetRegView 64")
+set(CPACK_NSIS_EXTRA_UNINSTALL_COMMANDS "SetRegView 64")
+set(CPACK_NSIS_PACKAGE_NAME "Sferon a Vektum")
+set(CPACK_NSIS_DISPLAY_NAME "Sferon a Vektum ${PROJECT_VERSION}")
+set(CPACK_NSIS_INSTALLED_ICON_NAME "Sferon.exe")
+set(CPACK_NSIS_MUI_ICON ${PROJECT_BINARY_DIR}/intersection/sferon.ico)
+set(CPACK_NSIS_MUI_UNIICON ${PROJECT_BINARY_DIR}/intersection/sferon.ico)
+set(CPACK_NSIS_ENABLE_UNINSTALL_BEFORE_INSTALL ON)
+set(CPACK_PACKAGE_EXECUTABLES
+    Sferon "Průsečíky přímky s kulovou plochou"
+    Vektum "Součet vektorů")
 set(CPACK_STRIP_FILES ON)
 set(CPACK_VECTOR_GEOMETRY_DATE "${PACKAGE_DATE}")
 set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_LIST_DIR}/PackageDate.cmake)

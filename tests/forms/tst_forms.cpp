@@ -281,6 +281,9 @@ private slots:
     }
     // clang-format on
     void decimalSeparatorFollowsEnvironment() {
+#ifdef Q_OS_WIN
+        QSKIP("Windows has its regional settings instead, which the window tests change");
+#endif
         QFETCH(QByteArray, lcAll);
         QFETCH(QByteArray, lcNumeric);
         QFETCH(QByteArray, lang);

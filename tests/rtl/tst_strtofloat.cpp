@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <random>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -266,6 +267,44 @@ private slots:
             QVERIFY2(text.find('.') == String::npos, text.c_str());
             QCOMPARE(FloatToStr(StrToFloat(text, czech), czech), text);
         }
+    }
+
+    // The extended step does not depend on the x87 precision the calling thread runs at
+    // (Windows starts CreateThread's threads at 53 bits). The texts lie within an extended ulp
+    // of a midpoint between doubles, where reading at 53 bits would round once instead of twice.
+    void sameAtAnyX87Precision() {
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+        std::mt19937_64 rng(20261225);
+        std::vector<std::string> texts;
+        int doubleRounded = 0;
+        while (texts.size() < 300) {
+            // A midpoint (2j + 1) 2^-54 in [0.5, 1), and the 19-digit decimal nearest to it.
+            const std::uint64_t j = std::uniform_int_distribution<std::uint64_t>(
+                std::uint64_t{1} << 52, (std::uint64_t{1} << 53) - 1)(rng);
+            const long double midpoint = std::ldexp(static_cast<long double>(2 * j + 1), -54);
+            const auto n = static_cast<std::uint64_t>(std::nearbyintl(midpoint * 1e19L));
+            const std::string text =
+                c_locale::Format("0.%019llu", static_cast<unsigned long long>(n));
+            if (std::fabs(static_cast<long double>(n) / 1e19L - midpoint) >= 0x1p-65L)
+                continue;
+            texts.push_back(text);
+            doubleRounded += Convert(text, '.').value != c_locale::StrToDouble(text);
+        }
+        QVERIFY2(doubleRounded > 0, "no text where the extended step shows");
+
+        QList<QByteArray> atFull, at53;
+        for (const std::string &text : texts)
+            atFull << Show(Convert(text, '.'));
+        std::thread([&] {
+            const unsigned short double53 = 0x27F; // Windows' default control word
+            __asm__ volatile("fldcw %0" : : "m"(double53));
+            for (const std::string &text : texts)
+                at53 << Show(Convert(text, '.'));
+        }).join();
+        QCOMPARE(at53, atFull);
+#else
+        QSKIP("no x87 unit");
+#endif
     }
 
     // Generated valid texts against strtold on the whole text (rounded on to double): grammar,

@@ -50,7 +50,8 @@ inline double StrToDouble(const std::string &text, std::size_t *used = nullptr) 
 #else
 [[gnu::format(printf, 1, 2)]]
 #endif
-inline std::string Format(const char *format, ...) {
+inline std::string
+Format(const char *format, ...) {
     std::va_list args, again;
     va_start(args, format);
     va_copy(again, args);

@@ -6,14 +6,21 @@
 
 #include "forms.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QLocale>
 #include <QScopeGuard>
 #include <QStringList>
 #include <QTimer>
+#include <QWidget>
 
 #include <functional>
 #include <memory>
+
+#ifdef Q_OS_WIN
+#include <qt_windows.h>
+#endif
 
 // The application object, initialised, titled after `programPath` as the program file would
 // title it (by default the test's own path). It makes the Qt application unless one exists.
@@ -29,15 +36,41 @@
     return app;
 }
 
+#ifdef Q_OS_WIN
+// Windows keeps the separator in the user's regional settings (sDecimal of HKCU, Control
+// Panel, International), which the Control Panel sets and then announces to every window.
+// Null: the setting the test started with.
+inline void SetRegionalDecimal(const QByteArray &lcAll) {
+    static const QString initial = [] {
+        wchar_t s[8] = {};
+        GetLocaleInfoEx(LOCALE_NAME_USER_DEFAULT, LOCALE_SDECIMAL, s, 8);
+        return QString::fromWCharArray(s);
+    }();
+    QString separator = initial;
+    if (!lcAll.isNull())
+        separator = (lcAll == "C" ? QLocale::c() : QLocale(QString::fromLatin1(lcAll.left(5))))
+                        .decimalPoint();
+    SetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, qUtf16Printable(separator));
+    for (QWidget *window : QApplication::topLevelWidgets())
+        if (window->windowHandle())
+            SendMessageW(reinterpret_cast<HWND>(window->winId()), WM_SETTINGCHANGE, 0,
+                         reinterpret_cast<LPARAM>(L"intl"));
+}
+#endif
+
 // Sets LC_ALL (null: unsets it) and tells the program, as the system does when the user changes
-// the regional settings.
+// the regional settings; on Windows changes those settings' decimal separator to the locale's.
 inline void SetLocale(const QByteArray &lcAll) {
     if (lcAll.isNull())
         qunsetenv("LC_ALL");
     else
         qputenv("LC_ALL", lcAll);
+#ifdef Q_OS_WIN
+    SetRegionalDecimal(lcAll);
+#else
     QEvent change(QEvent::LocaleChange);
     QCoreApplication::sendEvent(qApp, &change);
+#endif
 }
 
 // The same, and the returned guard puts the old setting back the same way.

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "fonts.h"
 
+#include <QCoreApplication>
+#include <QFontDatabase>
 #include <QFontInfo>
 
 namespace vcl {
@@ -10,15 +12,33 @@ namespace {
 // about 1.3 px less per space for their "+", "t", "(" and ")" to stay clear of the controls.
 constexpr double kSpaceCorrectionPerPixel = -1.3 / 16.0;
 
+// Windows has no Liberation Sans of its own: the programs ship it in fonts/ beside them, and it
+// serves this process only. Elsewhere fontconfig has it (fonts-liberation2).
+constexpr char kShippedFace[] = "/fonts/LiberationSans-Regular.ttf";
+
+bool LoadShippedFace() {
+#ifdef Q_OS_WIN
+    if (!QFontDatabase::families().contains(QLatin1String(kStandInFamily)))
+        QFontDatabase::addApplicationFont(QCoreApplication::applicationDirPath() +
+                                          QLatin1String(kShippedFace));
+#endif
+    return true;
+}
+
 } // namespace
 
 QFont MapFont(const QString &name, int height) {
+    [[maybe_unused]] static const bool loaded = LoadShippedFace();
     const bool standIn = name == QLatin1String("MS Sans Serif") || name == QLatin1String("Symbol");
     QFont font(standIn ? QString::fromLatin1(kStandInFamily) : name);
     const int pixels = height < 0 ? -height : (height * 4 + 2) / 5; // cell height ~ 1.25 em
     font.setPixelSize(pixels > 0 ? pixels : 11);
     // Hinted advances would round each glyph to whole pixels under a full-hinting desktop.
+#ifdef Q_OS_WIN
+    font.setHintingPreference(QFont::PreferNoHinting);
+#else
     font.setHintingPreference(QFont::PreferVerticalHinting);
+#endif
     if (standIn)
         font.setWordSpacing(kSpaceCorrectionPerPixel * font.pixelSize());
     return font;
@@ -30,10 +50,14 @@ QString MissingFaceWarning(const QFont &font) {
     const QString found = QFontInfo(font).family();
     if (found.compare(family, Qt::CaseInsensitive) == 0)
         return {};
-    return QStringLiteral("the typeface %1 is not installed (Debian package fonts-liberation2); "
-                          "the windows are drawn in %2 instead, and their texts may run under "
-                          "the controls")
-        .arg(family, found);
+#ifdef Q_OS_WIN
+    const QString where = QCoreApplication::applicationDirPath() + QLatin1String(kShippedFace);
+#else
+    const QString where = QStringLiteral("Debian package fonts-liberation2");
+#endif
+    return QStringLiteral("the typeface %1 is not installed (%2); the windows are drawn in %3 "
+                          "instead, and their texts may run under the controls")
+        .arg(family, where, found);
 }
 
 QString SymbolToUnicode(const QString &text) {

@@ -20,6 +20,10 @@
 #include <QTextEdit>
 #include <QVariant>
 
+#ifdef Q_OS_WIN
+#include <qt_windows.h>
+#endif
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -203,6 +207,17 @@ void TForm::changeEvent(QEvent *e) {
         Application->ReadRegionalSettings();
 }
 
+bool TForm::nativeEvent(const QByteArray &eventType, void *message, qintptr *result) {
+#ifdef Q_OS_WIN
+    // Sent to every top-level window when the user changes the regional settings.
+    const MSG *msg = static_cast<const MSG *>(message);
+    if (eventType == "windows_generic_MSG" && msg->message == WM_SETTINGCHANGE && msg->lParam &&
+        QStringView(reinterpret_cast<const char16_t *>(msg->lParam)) == u"intl" && Application)
+        Application->ReadRegionalSettings();
+#endif
+    return QWidget::nativeEvent(eventType, message, result);
+}
+
 void TForm::closeEvent(QCloseEvent *e) {
     QWidget::closeEvent(e);
     if (e->isAccepted() && Application && Application->MainForm() == this)
@@ -379,6 +394,12 @@ String TApplication::ReportText(const String &message, std::size_t shownWhole) {
 }
 
 char32_t TApplication::LocaleDecimalSeparator() {
+#ifdef Q_OS_WIN
+    wchar_t separator[8] = {};
+    if (GetLocaleInfoEx(LOCALE_NAME_USER_DEFAULT, LOCALE_SDECIMAL, separator, 8) > 1)
+        return QString::fromWCharArray(separator).toUcs4().value(0, U'.');
+    return U'.';
+#endif
     QByteArray name;
     for (const char *var : {"LC_ALL", "LC_NUMERIC", "LANG"}) {
         name = qgetenv(var);

@@ -88,6 +88,8 @@ protected:
     // The system's change of regional settings reaches every window (QApplication::event).
     void changeEvent(QEvent *e) override;
     void closeEvent(QCloseEvent *e) override;
+    // On Windows, the system's note that the regional settings changed (WM_SETTINGCHANGE).
+    bool nativeEvent(const QByteArray &eventType, void *message, qintptr *result) override;
 };
 
 class TApplication : public QObject {
@@ -139,7 +141,8 @@ public:
     // details.
     static constexpr std::size_t kReportShownWhole = 4000;
     static String ReportText(const String &message, std::size_t shownWhole = kReportShownWhole);
-    // The decimal separator of the user's locale: LC_ALL, else LC_NUMERIC, else LANG.
+    // The decimal separator of the user's regional settings: on Windows their own
+    // (LOCALE_SDECIMAL), elsewhere the locale's of LC_ALL, else LC_NUMERIC, else LANG.
     static char32_t LocaleDecimalSeparator();
 
 private:

@@ -70,12 +70,19 @@ ProgramAction ParseCommandLine(const QStringList &arguments) {
 }
 
 QString PlatformChoice() {
+#ifdef Q_OS_WIN
+    if (Env("QT_QPA_PLATFORM").isEmpty())
+        return QStringLiteral("windows:fontengine=freetype");
+#endif
     if (!Env("QT_QPA_PLATFORM").isEmpty() || Env("WAYLAND_DISPLAY").isEmpty())
         return {};
     return QStringLiteral("wayland;xcb");
 }
 
 QString NoDisplayMessage() {
+#ifdef Q_OS_WIN
+    return {}; // a Windows desktop is always there
+#endif
     if (!Env("QT_QPA_PLATFORM").isEmpty() || !Env("DISPLAY").isEmpty() ||
         !Env("WAYLAND_DISPLAY").isEmpty())
         return {};
@@ -136,7 +143,7 @@ TProgram::TProgram(int argc, char **argv, const ProgramInfo &info) {
     qInstallMessageHandler(previousHandler);
     // The messages go on, unless they tell of the platform we asked for first and did without
     // (Wayland's plugin not installed, or its compositor gone): X11 then serves as well.
-    const bool fellBack = !qtPlatform.isEmpty() &&
+    const bool fellBack = qtPlatform.contains(';') &&
                           !qtPlatform.startsWith(QGuiApplication::platformName().toLatin1() + ';');
     for (const HeldMessage &held : std::as_const(heldMessages)) {
         if (fellBack)

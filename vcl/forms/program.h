@@ -28,7 +28,8 @@ enum class ProgramAction { Run, Help, Version };
 ProgramAction ParseCommandLine(const QStringList &arguments);
 
 // The Qt platform to ask for when the user set none (QT_QPA_PLATFORM): Wayland where a
-// compositor is named, falling back to X11; empty for Qt's default (X11).
+// compositor is named, falling back to X11; empty for Qt's default (X11). On Windows, Windows'
+// own platform with FreeType drawing the texts, as on Linux.
 QString PlatformChoice();
 
 // The one line printed when no window can be opened, or empty when a display is named.

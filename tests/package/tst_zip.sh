@@ -1,0 +1,77 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# Usage: tst_zip.sh <build dir> <objdump> <zip_check plugin>
+# Makes the zip (cpack -G ZIP), then checks that every DLL its programs and plugins import is in
+# it or is Windows' own, and starts each program from it in a fresh Wine prefix without the Z:
+# drive (so nothing of the build machine can be reached) and without Qt on the path; the
+# zip_check plugin reports what the window shows after "Výpočet".
+set -euo pipefail
+build=$1 objdump=$2 plugin=$3
+work=$(mktemp -d "$build/zip-test.XXXXXX")
+trap 'wineserver -k 2>/dev/null || true; rm -rf "$work"' EXIT
+fail() { echo "FAIL: $*"; exit 1; }
+
+"${CPACK:-cpack}" -G ZIP --config "$build/CPackConfig.cmake" -B "$work/package" >/dev/null
+zip=$(ls "$work"/package/*.zip)
+echo "zip: $(basename "$zip"), $(stat -c %s "$zip") bytes"
+mkdir "$work/unpacked"
+(cd "$work/unpacked" && cmake -E tar xf "$zip")
+root=$(ls -d "$work"/unpacked/*/)
+root=${root%/}
+
+for f in Sferon.exe Vektum.exe qt.conf plugins/platforms/qwindows.dll \
+    plugins/styles/qwindowsvistastyle.dll plugins/imageformats/qico.dll \
+    translations/qtbase_cs.qm fonts/LiberationSans-Regular.ttf \
+    licenses/vector-geometry-LICENSE.txt licenses/LiberationSans-copyright.txt; do
+    [[ -f $root/$f ]] || fail "$f is not in the zip"
+done
+
+export WINEPREFIX=$work/wine WINEARCH=win64 WINEDEBUG=-all
+export WINEDLLOVERRIDES="mscoree,mshtml,winemenubuilder.exe=d"
+unset WINEPATH
+wineboot -i >/dev/null 2>&1
+wineserver -w
+
+# Imports: in the zip (beside the programs) or in Windows' own system folder.
+system=$WINEPREFIX/drive_c/windows/system32
+shipped=$(cd "$root" && ls *.dll | tr '[:upper:]' '[:lower:]')
+missing=0
+while IFS= read -r -d '' binary; do
+    while read -r dll; do
+        lower=$(tr '[:upper:]' '[:lower:]' <<<"$dll")
+        grep -qx "$lower" <<<"$shipped" && continue
+        [[ -e $system/$lower || $lower == api-ms-* ]] && continue
+        ls "$system" | grep -qix "$lower" && continue
+        echo "${binary#"$root"/} imports $dll, which is neither in the zip nor Windows' own"
+        missing=1
+    done < <("$objdump" -p "$binary" | sed -n 's/^\s*DLL Name: //p')
+done < <(find "$root" -iname '*.exe' -print0 -o -iname '*.dll' -print0)
+((missing == 0)) || fail "DLLs missing from the zip"
+echo "every DLL imported is in the zip or Windows' own"
+
+# Nothing of the build machine: the programs on C:, no Z: drive.
+cp -r "$root" "$WINEPREFIX/drive_c/vector-geometry"
+mkdir -p "$WINEPREFIX/drive_c/zip-check/generic"
+cp "$plugin" "$WINEPREFIX/drive_c/zip-check/generic/"
+rm -f "$WINEPREFIX/dosdevices/z:"
+cd "$WINEPREFIX/drive_c"
+
+check() {
+    local program=$1 expected=$2
+    rm -f "$WINEPREFIX/drive_c/shown.txt"
+    QT_PLUGIN_PATH='C:\zip-check' QT_QPA_GENERIC_PLUGINS=zip_check ZIP_CHECK_OUT='C:\shown.txt' \
+        timeout 120 wine explorer /desktop=zip,1280x1024 "C:\\vector-geometry\\$program" || true
+    [[ -f $WINEPREFIX/drive_c/shown.txt ]] || fail "$program showed no window"
+    local shown
+    shown=$(cat "$WINEPREFIX/drive_c/shown.txt")
+    [[ $shown == "$expected" ]] || fail "$program showed:
+$shown
+expected:
+$expected"
+    echo "$program from the zip shows: ${shown//$'\n'/ | }"
+}
+check Sferon.exe "Průsečíky přímky s kulovou plochou
+Pruseciky [4.069;4.138;4.207]; [1.931;-0.138;-2.207]"
+check Vektum.exe "Součet vektorů
+w= 9 10 10"
+echo "1 passed, 0 failed"
