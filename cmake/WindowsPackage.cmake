@@ -9,6 +9,20 @@ set(qt_czech /usr/share/qt6/translations/qtbase_cs.qm)
 require_file("Qt's Czech texts" qt6-translations-l10n PATHS ${qt_czech})
 
 set(dll_dirs ${WINDOWS_DLL_DIRS})
+# CMake looks an import up by its lower-case name (Qt6Core.dll as qt6core.dll), which this file
+# system tells apart: each DLL is also reached under that name here.
+set(dll_names ${PROJECT_BINARY_DIR}/dll-names)
+file(MAKE_DIRECTORY ${dll_names})
+foreach(dir IN LISTS dll_dirs)
+    file(GLOB dlls ${dir}/*.dll)
+    foreach(dll IN LISTS dlls)
+        get_filename_component(name ${dll} NAME)
+        string(TOLOWER ${name} lower)
+        if(NOT lower STREQUAL name)
+            file(CREATE_LINK ${dll} ${dll_names}/${lower} SYMBOLIC)
+        endif()
+    endforeach()
+endforeach()
 
 set(plugins
     platforms Qt6::QWindowsIntegrationPlugin
@@ -30,11 +44,19 @@ set(CMAKE_GET_RUNTIME_DEPENDENCIES_COMMAND ${CMAKE_OBJDUMP})
 file(GET_RUNTIME_DEPENDENCIES
     EXECUTABLES $<TARGET_FILE:Sferon> $<TARGET_FILE:Vektum>
     MODULES ${plugin_files}
-    DIRECTORIES ${dll_dirs}
+    DIRECTORIES ${dll_names} ${dll_dirs}
     PRE_EXCLUDE_REGEXES [[^api-ms-]] [[^ext-ms-]]
     RESOLVED_DEPENDENCIES_VAR dlls
     UNRESOLVED_DEPENDENCIES_VAR windows_own)
-file(INSTALL \${dlls} DESTINATION \${CMAKE_INSTALL_PREFIX})
+foreach(dll IN LISTS dlls)
+    file(REAL_PATH \${dll} dll)
+    file(INSTALL \${dll} DESTINATION \${CMAKE_INSTALL_PREFIX})
+    get_filename_component(name \${dll} NAME)
+    if(CMAKE_INSTALL_DO_STRIP)
+        execute_process(COMMAND ${CMAKE_STRIP} --strip-unneeded
+            \${CMAKE_INSTALL_PREFIX}/\${name} COMMAND_ERROR_IS_FATAL ANY)
+    endif()
+endforeach()
 ")
 
 file(WRITE ${PROJECT_BINARY_DIR}/qt.conf "[Paths]\nPrefix = .\nPlugins = plugins\nTranslations = translations\n")

@@ -59,11 +59,13 @@ cd "$WINEPREFIX/drive_c"
 check() {
     local program=$1 expected=$2
     rm -f "$WINEPREFIX/drive_c/shown.txt"
-    QT_PLUGIN_PATH='C:\zip-check' QT_QPA_GENERIC_PLUGINS=zip_check ZIP_CHECK_OUT='C:\shown.txt' \
-        timeout 120 wine explorer /desktop=zip,1280x1024 "C:\\vector-geometry\\$program" || true
+    # Wine passes no QT_ variable on: cmd sets them.
+    ZIP_CHECK_OUT='C:\shown.txt' timeout 120 wine cmd /c "set QT_PLUGIN_PATH=C:\\zip-check&& \
+set QT_QPA_GENERIC_PLUGINS=zip_check&& explorer /desktop=zip,1280x1024 \
+C:\\vector-geometry\\$program" || true
     [[ -f $WINEPREFIX/drive_c/shown.txt ]] || fail "$program showed no window"
     local shown
-    shown=$(cat "$WINEPREFIX/drive_c/shown.txt")
+    shown=$(tr -d "\r" <"$WINEPREFIX/drive_c/shown.txt")
     [[ $shown == "$expected" ]] || fail "$program showed:
 $shown
 expected:

@@ -329,6 +329,9 @@ private slots:
                               label->setSelection(20, 61);
                           selected = label->selectedText();
                           QTest::keyClick(label, Qt::Key_C, Qt::ControlModifier);
+#ifdef Q_OS_WIN
+                          QTest::qWait(300); // Windows tells of the copy through the event loop
+#endif
                       });
         QVERIFY(selected.contains(QChar(0x200B))); // the box does wrap it
         const QString copied = QGuiApplication::clipboard()->text();

@@ -313,6 +313,8 @@ void TApplication::ShowException(const Exception &e) {
     QMessageBox box(QMessageBox::Critical, QString::fromStdString(title_), QString(),
                     QMessageBox::Ok, QApplication::activeWindow());
     box.setTextFormat(Qt::PlainText);
+    // Selectable with the mouse everywhere; Windows' style would leave it read-only.
+    box.setTextInteractionFlags(box.textInteractionFlags() | Qt::TextSelectableByMouse);
     const QString whole =
         QString::fromStdString(ReportText(e.Message(), std::numeric_limits<std::size_t>::max()));
     std::size_t shownWhole = kReportShownWhole;
