@@ -42,7 +42,8 @@ template <class F> struct THandler {
 // A form: a sizeable top-level window on the button-face colour.
 // Definition properties on the form: Left, Top, Width, Height (outer, in pixels), Caption,
 // FontName/FontHeight (the window font), OnCreate (a handler's name).
-// On any control: FontName/FontHeight/FontCharset, and OnClick on buttons.
+// On any control: FontName/FontHeight; on labels and static texts also FontCharset; OnClick
+// on buttons.
 class TForm : public QWidget {
     Q_OBJECT
     Q_PROPERTY(QString Caption READ caption WRITE setCaption)
