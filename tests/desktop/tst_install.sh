@@ -144,6 +144,11 @@ for name in sferon vektum; do
     grep -q "<id>$id.$name</id>" "$metainfo" &&
         grep -q "<launchable type=\"desktop-id\">$id.$name.desktop</launchable>" "$metainfo" &&
         pass "$name AppStream id and launcher" || fail "$name AppStream id or launcher"
+    # A software centre drops a translation of the description that lacks any paragraph.
+    english=$(grep -c '^ *<p>' "$metainfo")
+    czech=$(grep -c '^ *<p xml:lang="cs">' "$metainfo")
+    ((english > 0 && czech == english)) && pass "$name description whole in Czech" ||
+        fail "$name description: $english paragraphs, $czech of them in Czech"
 done
 # The same data as a software centre reads it, with the launcher entries it names.
 if appstreamcli validate-tree --pedantic --no-net "$work/root" >"$work/as.log" 2>&1; then
@@ -169,9 +174,16 @@ for entry in sferon:Sferon:intersection vektum:Vektum:vectorsum; do
         fail "$name.desktop: ${out:-desktop-file-validate failed}"
     fi
     want=$(caption "$source/$dir/form1.ui")
-    [[ -n $want && $(key "$file" Name) == "$want" ]] && pass "$name Name is the caption" ||
-        fail "$name Name '$(key "$file" Name)' is not the caption '$want'"
-    [[ -n $(key "$file" Comment) ]] && pass "$name has a Comment" || fail "$name has no Comment"
+    [[ -n $want && $(key "$file" 'Name\[cs\]') == "$want" ]] && pass "$name Name[cs] is the caption" ||
+        fail "$name Name[cs] '$(key "$file" 'Name\[cs\]')' is not the caption '$want'"
+    for k in Name GenericName 'GenericName\[cs\]' Comment 'Comment\[cs\]'; do
+        [[ -n $(key "$file" "$k") ]] || fail "$name has no ${k//\\/}"
+    done
+    # The software centre shows the name the menu shows, in each language.
+    metainfo=$prefix/share/metainfo/$id.$name.metainfo.xml
+    [[ $(sed -n 's|^ *<name>\(.*\)</name>|\1|p' "$metainfo") == "$(key "$file" Name)" &&
+        $(sed -n 's|^ *<name xml:lang="cs">\(.*\)</name>|\1|p' "$metainfo") == "$want" ]] &&
+        pass "$name AppStream name is the menu's" || fail "$name AppStream name differs from Name"
     [[ $(key "$file" Exec) == "$program" && -x $prefix/bin/$program ]] && pass "$name Exec" ||
         fail "$name Exec '$(key "$file" Exec)'"
     # The window's class, fixed by the program whatever its file is called.
