@@ -231,6 +231,7 @@ void TApplication::Initialize() {
     // The names the desktop knows a program by are fixed at its start (program.h), not taken
     // from the title; no display name is set, so Qt appends nothing to the forms' captions.
     ReadRegionalSettings();
+    vcl::UseWindowFaceForDialogs();
     const QString missing = vcl::MissingFaceWarning();
     if (!missing.isEmpty())
         std::fprintf(stderr, "%s: %s\n", title_.c_str(), qPrintable(missing));
