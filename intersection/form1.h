@@ -20,10 +20,10 @@ public:
     void FormCreate(TObject *Sender);
     void Finish(TObject *Sender);
     void Vypocet(TObject *Sender);
-    static constexpr THandler<TForm1> Published[] = {
-        {"FormCreate", &TForm1::FormCreate},
-        {"Finish", &TForm1::Finish},
-        {"Vypocet", &TForm1::Vypocet},
+    static constexpr THandler Published[] = {
+        VCL_PUBLISHED(TForm1, FormCreate),
+        VCL_PUBLISHED(TForm1, Finish),
+        VCL_PUBLISHED(TForm1, Vypocet),
     };
 
 private:

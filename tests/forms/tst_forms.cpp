@@ -29,9 +29,9 @@ public:
         calls << QStringLiteral("Pressed by ") + Sender->objectName();
         throw EZeroDivide();
     }
-    static constexpr THandler<TBoundForm> Published[] = {
-        {"Created", &TBoundForm::Created},
-        {"Pressed", &TBoundForm::Pressed},
+    static constexpr THandler Published[] = {
+        VCL_PUBLISHED(TBoundForm, Created),
+        VCL_PUBLISHED(TBoundForm, Pressed),
     };
 
     TButton *Button1;

@@ -19,9 +19,9 @@ public:
         TForm1::Nastaveni(Sender);
         throw EOverflow();
     }
-    static constexpr THandler<TFailingForm1> Published[] = {
-        {"Nastaveni", &TFailingForm1::Nastaveni},
-        {"Vypocet", &TFailingForm1::Vypocet},
+    static constexpr THandler Published[] = {
+        VCL_PUBLISHED(TFailingForm1, Nastaveni),
+        VCL_PUBLISHED(TFailingForm1, Vypocet),
     };
 };
 

@@ -24,7 +24,6 @@
 #include <cmath>
 #include <cstdio>
 #include <limits>
-#include <map>
 
 TApplication *Application = nullptr;
 
@@ -109,12 +108,12 @@ TForm::TForm(TComponent *Owner) : QWidget(Owner, Qt::Window) {
 
 void TForm::Close() { close(); }
 
-void TForm::ApplyDefinition(const Handlers &handlers) {
+void TForm::Loaded(std::span<const THandler> published, TApplication &application) {
     ApplyFonts();
     ApplyProgramIcon(this);
     ApplyGeometry();
     StackLabels();
-    BindEvents(handlers);
+    BindEvents(published, application);
 }
 
 void TForm::ApplyGeometry() {
@@ -173,34 +172,31 @@ void TForm::StackLabels() {
         (*it)->lower();
 }
 
-const TNotifyEvent &TForm::Handler(const Handlers &handlers, const QString &control,
-                                   const char *event, const QString &name) const {
-    const auto it = handlers.find(name);
-    if (it == handlers.end())
+TNotifyEvent TForm::Handler(std::span<const THandler> published, const QString &control,
+                            const char *event, const QString &name) const {
+    const auto it = std::find_if(published.begin(), published.end(), [&name](const THandler &h) {
+        return name == QLatin1String(h.Name);
+    });
+    if (it == published.end())
         throw Exception("The window definition " + objectName().toStdString() + " binds " +
                         control.toStdString() + "." + event + " to '" + name.toStdString() +
                         "', which " + metaObject()->className() + " does not publish");
-    return it->second;
+    return it->Method;
 }
 
-void TForm::BindEvents(const Handlers &handlers) {
+void TForm::BindEvents(std::span<const THandler> published, TApplication &application) {
     for (QAbstractButton *button : findChildren<QAbstractButton *>()) {
         const QString name = button->property("OnClick").toString();
         if (name.isEmpty())
             continue;
-        const TNotifyEvent &handler = Handler(handlers, button->objectName(), "OnClick", name);
-        connect(button, &QAbstractButton::clicked, this,
-                [handler, button] { Application->Dispatch(handler, button); });
+        const TNotifyEvent handler = Handler(published, button->objectName(), "OnClick", name);
+        connect(button, &QAbstractButton::clicked, this, [this, &application, handler, button] {
+            application.Dispatch(*this, handler, button);
+        });
     }
     const QString onCreate = property("OnCreate").toString();
-    if (!onCreate.isEmpty())
-        Handler(handlers, objectName(), "OnCreate", onCreate);
-}
-
-void TForm::changeEvent(QEvent *e) {
-    QWidget::changeEvent(e);
-    if (e->type() == QEvent::LocaleChange && Application)
-        Application->ReadRegionalSettings();
+    onCreate_ =
+        onCreate.isEmpty() ? nullptr : Handler(published, objectName(), "OnCreate", onCreate);
 }
 
 void TForm::closeEvent(QCloseEvent *e) {
@@ -239,6 +235,7 @@ void TApplication::Initialize() {
 
 void TApplication::Adopt(TForm *form) {
     forms_.emplace_back(form);
+    form->installEventFilter(this);
     if (!mainForm_)
         mainForm_ = form;
 }
@@ -254,27 +251,21 @@ int TApplication::Run() {
 
 void TApplication::Terminate() { QCoreApplication::quit(); }
 
-bool TApplication::ApplyDefinition(TForm *form, const TForm::Handlers &handlers) noexcept {
+bool TApplication::Load(TForm &form, std::span<const THandler> published) noexcept {
     try {
-        form->ApplyDefinition(handlers);
+        form.Loaded(published, *this);
         return true;
     } catch (const Exception &e) {
-        HandleException(form, e);
+        HandleException(&form, e);
     } catch (const std::exception &e) {
-        HandleException(form, Exception(e.what()));
+        HandleException(&form, Exception(e.what()));
     }
     return false;
 }
 
-void TApplication::RunOnCreate(TForm *form, const TForm::Handlers &handlers) noexcept {
-    const QString onCreate = form->property("OnCreate").toString();
-    if (const auto it = handlers.find(onCreate); !onCreate.isEmpty() && it != handlers.end())
-        Dispatch(it->second, form);
-}
-
-void TApplication::Dispatch(const TNotifyEvent &handler, TObject *sender) noexcept {
+void TApplication::Dispatch(TForm &form, TNotifyEvent handler, TObject *sender) noexcept {
     try {
-        handler(sender);
+        (form.*handler)(sender);
     } catch (const Exception &e) {
         HandleException(sender, e);
     } catch (const std::exception &e) {
@@ -282,6 +273,12 @@ void TApplication::Dispatch(const TNotifyEvent &handler, TObject *sender) noexce
     } catch (...) {
         HandleException(sender, Exception("Unknown error"));
     }
+}
+
+bool TApplication::eventFilter(QObject *watched, QEvent *e) {
+    if (e->type() == QEvent::LocaleChange)
+        ReadRegionalSettings();
+    return QObject::eventFilter(watched, e);
 }
 
 void TApplication::HandleException(TObject *sender, const Exception &e) noexcept {
