@@ -46,8 +46,8 @@ expected=(
     share/metainfo/$id.sferon.metainfo.xml
     share/metainfo/$id.vektum.metainfo.xml
 )
-for n in 16 22 24 32 48 64 128 256; do
-    expected+=(share/icons/hicolor/${n}x$n/apps/sferon.png share/icons/hicolor/${n}x$n/apps/vektum.png)
+for picture in "$source"/data/icons/*/*.png; do
+    expected+=(share/icons/hicolor/$(basename "$(dirname "$picture")")/apps/$(basename "$picture"))
 done
 
 case "$mode" in
@@ -196,10 +196,11 @@ for entry in sferon:Sferon:intersection vektum:Vektum:vectorsum; do
     [[ -f $icon ]] && grep -q '<svg' "$icon" && pass "$name Icon names an installed SVG" ||
         fail "$name Icon '$(key "$file" Icon)' not installed"
     cmp -s "$icon" "$source/data/$name.svg" && pass "$name icon is the window's" || fail "$name icon differs"
-    # The same pictures as the window's own icon, one per size.
-    for n in 16 22 24 32 48 64 128 256; do
-        cmp -s "$prefix/share/icons/hicolor/${n}x$n/apps/$name.png" "$source/data/icons/${n}x$n/$name.png" ||
-            fail "$name ${n}x$n icon differs from the window's"
+    # The same pictures as the window's own icon, one per size scripts/icons draws.
+    for picture in "$source"/data/icons/*/"$name.png"; do
+        size=$(basename "$(dirname "$picture")")
+        cmp -s "$prefix/share/icons/hicolor/$size/apps/$name.png" "$picture" ||
+            fail "$name $size icon differs from the window's"
     done
 done
 
