@@ -3,19 +3,13 @@
 // they were set, the w row holds only its heading until the first press of the window and the
 // sum after it, no error is reported and no box opens, and no cell shows an infinity or a NaN.
 #include "form1.h"
+#include "grid_row.h"
 #include "monkey.h"
 #include "window_test.h"
 
 #include <memory>
 
 namespace {
-
-QStringList Row(const TStringGrid *grid) {
-    QStringList cells;
-    for (int col = 0; col < grid->colCount(); ++col)
-        cells << grid->cellText(col, 0);
-    return cells;
-}
 
 const QStringList kU{"u=", "3", "2", "1"};
 const QStringList kV{"v=", "6", "8", "9"};
@@ -122,22 +116,13 @@ private slots:
         Monkey m(20261223, 3000);
         m_ = &m;
         Start();
-        for (qint64 i = 0; i < m.steps() && m.failure().isEmpty(); ++i) {
-            m.BeginStep(i);
-            Step(m);
-            QCoreApplication::processEvents();
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-            if (!Form1->isVisible()) {
-                m.Trace(QStringLiteral("started again"));
-                Restart();
-            }
-            CheckWindow();
-            m.EndStep();
-        }
-        if (!m.failure().isEmpty())
+        if (!m.Run([&] { Step(m); }, [] { return !Form1->isVisible(); }, [this] { Restart(); },
+                   [this] { CheckWindow(); }))
             QFAIL(qPrintable(m.failure() + '\n' + m.Where()));
-        qInfo("monkey: %lld steps, %d presses, %d starts, longest event %s",
-              static_cast<long long>(m.steps()), presses_, starts_, qPrintable(m.longestEvent()));
+        qInfo("monkey: %lld steps, %d presses, %d starts", static_cast<long long>(m.steps()),
+              presses_, starts_);
+        for (const QString &line : m.TimeReport())
+            qInfo("monkey: %s", qPrintable(line));
         m_ = nullptr;
     }
 };

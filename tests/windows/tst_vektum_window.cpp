@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "form1.h"
+#include "grid_row.h"
 #include "window_test.h"
 
 #include <QApplication>
@@ -26,13 +27,6 @@ public:
 };
 
 namespace {
-
-QStringList Row(const TStringGrid *grid) {
-    QStringList cells;
-    for (int col = 0; col < grid->colCount(); ++col)
-        cells << grid->cellText(col, 0);
-    return cells;
-}
 
 enum class Input { Keys, F2ThenKeys, DoubleClickThenKeys, Erase };
 
