@@ -124,6 +124,5 @@ private:
     }
     QChar RandomChar() { return RandomChar(rng_); }
 
-
     std::mt19937 rng_;
 };
