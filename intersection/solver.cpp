@@ -159,9 +159,16 @@ double RoundQuadratic(mpz_srcptr x, mpz_srcptr y, mpz_srcptr d, mpz_srcptr q, lo
 
 bool IsNegativeZero(double x) { return x == 0.0 && std::signbit(x); }
 
-// The sign of the zero that x - y gives for x == y: -0 only for -0 - +0.
-bool DifferenceIsNegativeZero(double x, double y) {
-    return IsNegativeZero(x) && y == 0.0 && !std::signbit(y);
+// Whether b = 2 ((U.x w.x + U.y w.y) + U.z w.z), w = A - S, is -0 in doubles where it is zero:
+// only when all three products are negative zeros; a zero from cancellation is +0.
+bool BIsNegativeZero(TVector3 A, TVector3 U, TVector3 S) {
+    for (int k = 0; k < 3; ++k) {
+        const double uk = Component(U, k), ak = Component(A, k), sk = Component(S, k);
+        const double wk = ak - sk; // zero only for ak == sk, and then exact, with its IEEE sign
+        if (!(uk == 0.0 || wk == 0.0) || std::signbit(uk) == std::signbit(wk))
+            return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -185,11 +192,11 @@ double DotProduct(TVector3 p, TVector3 q) {
 }
 
 // Everything is done on whole numbers: each input is an integer times 2^low, low the lowest
-// set bit among them, so w, the dot products, c and D are exact integers (times 2^low, 2^2low or
-// 2^4low). With W = w 2^-low, D' = (U.W)^2 - (U.U)(W.W - R^2) = D / 4 2^-4low and
-// X.k = A.k (U.U) - U.k (U.W), the roots are t = (-U.W +- sqrt(D')) / U.U and the points
-// P.k = (X.k +- U.k sqrt(D')) 2^low / U.U: no difference of rounded numbers anywhere, and one
-// correct rounding at the end.
+// set bit among them, so w, the dot products, c and D are exact integers times 2^low, 2^2low or
+// 2^4low. In those integers (A, U, W = A - S, R), with D' = (U.W)^2 - (U.U)(W.W - R^2), which is
+// D / (4 2^4low), and X.k = A.k (U.U) - U.k (U.W), the roots are t = (-U.W +- sqrt(D')) / U.U
+// and the points P.k = (X.k +- U.k sqrt(D')) 2^low / U.U: no difference of rounded numbers
+// anywhere, and one correct rounding at the end.
 bool IntersectLineSphere(TSphere sphere, TLine line, TVector3 &P1, TVector3 &P2) {
     const TVector3 A = line.A, U = line.U, S = sphere.S;
     const double R = sphere.R;
@@ -253,16 +260,9 @@ bool IntersectLineSphere(TSphere sphere, TLine line, TVector3 &P1, TVector3 &P2)
     for (int i = 0; i < 2; ++i) {
         mpz_srcptr sign = i == 0 ? one : minusOne;
         if (IsZero(minusUw, sign, dq)) {
-            // c = 0: -b + sqrt(D) or -b - sqrt(D) cancels to +0, except -b - sqrt(D) for b = +0,
-            // which is -0. b is a sum of zero products, -0 only when all three are.
-            bool bNegativeZero = true;
-            for (int k = 0; k < 3; ++k) {
-                const double uk = Component(U, k), ak = Component(A, k), sk = Component(S, k);
-                const bool product = uk == 0.0 || ak == sk;
-                const bool wNegative = ak == sk ? DifferenceIsNegativeZero(ak, sk) : ak < sk;
-                bNegativeZero = bNegativeZero && product && std::signbit(uk) != wNegative;
-            }
-            tNegative[i] = i == 1 && Sign(uw) == 0 && !bNegativeZero;
+            // c = 0: -b + sqrt(D) or -b - sqrt(D) cancels to +0, except -b - sqrt(D) = -0 for
+            // b = +0 (then D = 0).
+            tNegative[i] = i == 1 && Sign(uw) == 0 && !BIsNegativeZero(A, U, S);
         } else {
             const double t = RoundQuadratic(minusUw, sign, dq, uu, 0);
             if (std::isinf(t))

@@ -87,7 +87,7 @@ public:
         if (Beyond(w_[0]) || Beyond(w_[1]) || Beyond(w_[2]) || Beyond(a_) || Beyond(uw_) ||
             Beyond(b_) || Beyond(ww_) || Beyond(c_))
             return Outcome::Overflow;
-        if (a_ <= Pow2(-1075)) { // U.U rounds to zero
+        if (a_ <= Pow2(-1075)) {        // U.U rounds to zero
             if (abs(b_) <= Pow2(-1075)) // so does b: sqrt(0) - 0
                 return Outcome::InvalidOp;
             const Q bb = b_ * b_;
@@ -169,8 +169,7 @@ private:
     // b = 2 U.w summed in order is -0 only when every product U.k w.k is a negative zero.
     bool BIsNegativeZero() const {
         for (int k = 0; k < 3; ++k) {
-            const double Uk = Component(p_.U, k), Ak = Component(p_.A, k),
-                         Sk = Component(p_.S, k);
+            const double Uk = Component(p_.U, k), Ak = Component(p_.A, k), Sk = Component(p_.S, k);
             const double wk = Ak - Sk; // zero only for Ak == Sk, and then exact with its IEEE sign
             if (!(Uk == 0 || wk == 0) || std::signbit(Uk) == std::signbit(wk))
                 return false;
@@ -191,8 +190,8 @@ struct Answer {
 inline Answer Solve(const Problem &p) {
     Answer r{Outcome::Other, {}, {}};
     try {
-        r.outcome = IntersectLineSphere({p.S, p.R}, {p.A, p.U}, r.P1, r.P2) ? Outcome::Meet
-                                                                           : Outcome::Miss;
+        r.outcome =
+            IntersectLineSphere({p.S, p.R}, {p.A, p.U}, r.P1, r.P2) ? Outcome::Meet : Outcome::Miss;
     } catch (const EOverflow &) {
         r.outcome = Outcome::Overflow;
     } catch (const EInvalidOp &) {
@@ -209,9 +208,9 @@ inline std::string Judge(const Problem &p, const Answer &got) {
     const Exact exact(p);
     bool either = false;
     const Outcome expected = exact.Expected(&either);
-    const bool divisionError =
-        got.outcome == Outcome::InvalidOp || got.outcome == Outcome::ZeroDivide ||
-        got.outcome == Outcome::Overflow;
+    const bool divisionError = got.outcome == Outcome::InvalidOp ||
+                               got.outcome == Outcome::ZeroDivide ||
+                               got.outcome == Outcome::Overflow;
     if (got.outcome != expected && !(either && divisionError))
         return std::string(Name(got.outcome)) + ", expected " + Name(expected);
     if (got.outcome != Outcome::Meet)

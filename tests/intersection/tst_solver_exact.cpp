@@ -19,8 +19,8 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
-#include <string>
 #include <random>
+#include <string>
 
 using oracle::Outcome;
 using oracle::Problem;
@@ -217,8 +217,8 @@ private:
             return {A, U, S, R};
         }
         if (kind == "range edges") { // A, S and R of one edge magnitude, U of another
-            static const double levels[] = {1e-300, 1e-162,  0x1p-537, 0x1p-1074, 1,
-                                            1e100,  1e150,   1e153,    0x1p511,   0x1p512,
+            static const double levels[] = {1e-300,  1e-162, 0x1p-537, 0x1p-1074, 1,
+                                            1e100,   1e150,  1e153,    0x1p511,   0x1p512,
                                             1.3e154, 1e200,  1e300,    1e307,     DBL_MAX};
             const auto level = [&] { return levels[Int(0, int(std::size(levels)) - 1)]; };
             const auto near = [&](double m) {
@@ -319,8 +319,7 @@ private slots:
         row("tiny 1e-300", {3e-300, -1e-300, 2e-300}, {-1, 0.5, -0.7}, {1e-300, 1e-301, -5e-301},
             2e-300);
         row("U*U subnormal", {3, -1, 2}, {-1e-161, 5e-162, -7e-162}, {1, 0.1, -0.5}, 2);
-        row("U*U subnormal, far", {1e7, -1, 2}, {-1e-155, 1.1e-162, -2.45e-162}, {1, 0.1, -0.5},
-            2);
+        row("U*U subnormal, far", {1e7, -1, 2}, {-1e-155, 1.1e-162, -2.45e-162}, {1, 0.1, -0.5}, 2);
         row("t1 beyond range alone", {-1e154, 0, 0}, {1e-154, 0, 0}, {0, 0, 0}, 0.9e154);
         row("points beyond range", {1.7e308, 0, 0}, {1, 0, 0}, {1.7e308, 0, 0}, 1e307);
     }
@@ -339,9 +338,9 @@ private slots:
     void generated_data() {
         QTest::addColumn<QByteArray>("kind");
         QTest::addColumn<int>("cases");
-        for (const char *kind : {"far lines", "near tangents", "far centres", "near zero",
-                                 "random lines", "small fractions", "range edges",
-                                 "tiny directions"})
+        for (const char *kind :
+             {"far lines", "near tangents", "far centres", "near zero", "random lines",
+              "small fractions", "range edges", "tiny directions"})
             QTest::newRow(kind) << QByteArray(kind) << 10000;
     }
     void generated() {
@@ -355,12 +354,12 @@ private slots:
             const Problem p = gen.Next(kind);
             const std::string wrong = Check(p);
             if (!wrong.empty() && ++failures <= 5)
-                qWarning("case %llu: %s\n    %s", static_cast<unsigned long long>(i),
-                         wrong.c_str(), oracle::Show(p).c_str());
+                qWarning("case %llu: %s\n    %s", static_cast<unsigned long long>(i), wrong.c_str(),
+                         oracle::Show(p).c_str());
             ++outcomes[static_cast<int>(oracle::Solve(p).outcome)];
         }
-        qInfo("meet %d, miss %d, overflow %d, invalid %d, zero divide %d (seed %llu)",
-              outcomes[0], outcomes[1], outcomes[2], outcomes[3], outcomes[4],
+        qInfo("meet %d, miss %d, overflow %d, invalid %d, zero divide %d (seed %llu)", outcomes[0],
+              outcomes[1], outcomes[2], outcomes[3], outcomes[4],
               static_cast<unsigned long long>(seed));
         QVERIFY2(failures == 0, qPrintable(QString("%1 of %2 wrong").arg(failures).arg(count)));
     }
