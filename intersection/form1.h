@@ -7,6 +7,7 @@
 // StaticText5. Any error leaves Vypocet at once and reaches the application's error report;
 // the window keeps what it showed.
 
+#include "calculation.h"
 #include "vcl.h"
 
 #include "ui_form1.h"
@@ -27,8 +28,8 @@ public:
     };
 
 private:
-    // The text of the i-th value in reading order (see calculation.h).
-    String InputText(int i) const;
+    // The ten texts in reading order (see calculation.h).
+    ProblemTexts InputTexts() const;
 };
 
 extern TForm1 *Form1;
