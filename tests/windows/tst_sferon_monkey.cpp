@@ -65,9 +65,12 @@ struct Outcome {
 // the texts the window shows.
 Outcome Expected(const QStringList &texts, const TFormatSettings &fs) {
     try {
+        ProblemTexts shown;
+        for (int i = 0; i < kInputCount; ++i)
+            shown[i] = texts[i].toStdString();
         TLine line;
         TSphere sphere;
-        ReadProblem([&texts](int i) { return texts[i].toStdString(); }, fs, line, sphere);
+        ReadProblem(shown, fs, line, sphere);
         return {false, QString::fromStdString(IntersectionReport(sphere, line))};
     } catch (const Exception &e) {
         return {true, QString::fromStdString(e.Message())};
