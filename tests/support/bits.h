@@ -22,8 +22,8 @@ inline std::string Show(double v) {
     char hex[48], dec[32];
     const bool negative = std::signbit(v);
     const double magnitude = std::fabs(v);
-    const std::string h(hex, std::to_chars(hex, hex + sizeof hex, magnitude,
-                                           std::chars_format::hex).ptr);
+    const std::string h(
+        hex, std::to_chars(hex, hex + sizeof hex, magnitude, std::chars_format::hex).ptr);
     const std::string d(dec, std::to_chars(dec, dec + sizeof dec, v).ptr);
     const bool finite = std::isfinite(v);
     return std::string(negative ? "-" : "") + (finite ? "0x" : "") + h + " (" + d + ")";
