@@ -85,27 +85,17 @@ void to_chars_coordinates(benchmark::State &state) {
     state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(kCoordinates.size()));
 }
 
-void IntersectLineSphere_lines(benchmark::State &state) {
-    TVector3 P1, P2;
-    for (auto _ : state)
-        for (const Problem &p : kProblems) {
-            benchmark::DoNotOptimize(IntersectLineSphere(p.sphere, p.line, P1, P2));
-            benchmark::DoNotOptimize(P1);
-            benchmark::DoNotOptimize(P2);
-        }
-    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(kProblems.size()));
-}
-
 // The quadratic as it stands, in doubles and without any check; called, as the solver is.
 [[gnu::noinline]] bool PlainFormula(TSphere sphere, TLine line, TVector3 &P1, TVector3 &P2) {
     return plain::Solve(sphere, line, P1, P2);
 }
 
-void PlainFormula_lines(benchmark::State &state) {
+// `solve` on every exercise line: the solver, or the plain formula beside it.
+void Lines(benchmark::State &state, bool (*solve)(TSphere, TLine, TVector3 &, TVector3 &)) {
     TVector3 P1, P2;
     for (auto _ : state)
         for (const Problem &p : kProblems) {
-            benchmark::DoNotOptimize(PlainFormula(p.sphere, p.line, P1, P2));
+            benchmark::DoNotOptimize(solve(p.sphere, p.line, P1, P2));
             benchmark::DoNotOptimize(P1);
             benchmark::DoNotOptimize(P2);
         }
@@ -118,8 +108,8 @@ BENCHMARK(StrToFloat_texts);
 BENCHMARK(strtold_texts);
 BENCHMARK(FloatToFixed_coordinates);
 BENCHMARK(to_chars_coordinates);
-BENCHMARK(IntersectLineSphere_lines);
-BENCHMARK(PlainFormula_lines);
+BENCHMARK_CAPTURE(Lines, IntersectLineSphere, &IntersectLineSphere);
+BENCHMARK_CAPTURE(Lines, PlainFormula, &PlainFormula);
 
 int main(int argc, char **argv) {
     return bench::RunWithTargets(argc, argv,
@@ -127,5 +117,5 @@ int main(int argc, char **argv) {
                                   {"FloatToFixed / to_chars (fixed, 3)", "FloatToFixed_coordinates",
                                    "to_chars_coordinates", 0},
                                   {"IntersectLineSphere / plain formula",
-                                   "IntersectLineSphere_lines", "PlainFormula_lines", 0}});
+                                   "Lines/IntersectLineSphere", "Lines/PlainFormula", 0}});
 }

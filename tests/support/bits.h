@@ -20,13 +20,14 @@ inline bool SameBits(TVector3 p, TVector3 q) {
 // the same in any locale.
 inline std::string Show(double v) {
     char hex[48], dec[32];
-    const bool negative = std::signbit(v);
-    const double magnitude = std::fabs(v);
-    const std::string h(
-        hex, std::to_chars(hex, hex + sizeof hex, magnitude, std::chars_format::hex).ptr);
-    const std::string d(dec, std::to_chars(dec, dec + sizeof dec, v).ptr);
-    const bool finite = std::isfinite(v);
-    return std::string(negative ? "-" : "") + (finite ? "0x" : "") + h + " (" + d + ")";
+    std::string out = std::signbit(v) ? "-" : "";
+    if (std::isfinite(v))
+        out += "0x";
+    out.append(hex, std::to_chars(hex, hex + sizeof hex, std::fabs(v), std::chars_format::hex).ptr);
+    out += " (";
+    out.append(dec, std::to_chars(dec, dec + sizeof dec, v).ptr);
+    out += ')';
+    return out;
 }
 inline std::string Show(TVector3 v) {
     return "(" + Show(v.x) + ", " + Show(v.y) + ", " + Show(v.z) + ")";
