@@ -144,6 +144,12 @@ for name in sferon vektum; do
     grep -q "<id>$id.$name</id>" "$metainfo" &&
         grep -q "<launchable type=\"desktop-id\">$id.$name.desktop</launchable>" "$metainfo" &&
         pass "$name AppStream id and launcher" || fail "$name AppStream id or launcher"
+    # Each screenshot's size as the metadata gives it is the picture's in docs/.
+    while read -r width height picture; do
+        size=$(file -b "$source/docs/$picture" | grep -o '[0-9]* x [0-9]*')
+        [[ $size == "$width x $height" ]] && pass "$name screenshot $picture is $size" ||
+            fail "$name screenshot $picture: $width x $height in the metadata, '$size' in docs/"
+    done < <(sed -n 's|.*<image type="[a-z]*" width="\([0-9]*\)" height="\([0-9]*\)">.*/docs/\(.*\)</image>|\1 \2 \3|p' "$metainfo")
     # A software centre drops a translation of the description that lacks any paragraph.
     english=$(grep -c '^ *<p>' "$metainfo")
     czech=$(grep -c '^ *<p xml:lang="cs">' "$metainfo")
