@@ -12,6 +12,7 @@
 
 #include "forms.h"
 #include "monkey_input.h"
+#include "window_test.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -202,6 +203,37 @@ public:
         default:
             return RandomKey(window);
         }
+    }
+
+    // ---- steps both windows take -------------------------------------------------------------
+    // Shows a program's newly made main window and gives it the keyboard, as the desktop would.
+    void Open(QWidget *form) {
+        form->show();
+        form->activateWindow(); // with no window manager on the display, nobody else does
+        if (!QTest::qWaitForWindowExposed(form))
+            Fail(QStringLiteral("the window did not open"));
+    }
+
+    // The window's close box, which must end the program.
+    void CloseBox(QWidget *form) {
+        Trace(QStringLiteral("close box"));
+        if (!RunEndsItself(form, [this, form] { Timed([form] { form->close(); }); }))
+            Fail(QStringLiteral("the close box did not end the program"));
+    }
+
+    // The window resized to `least` plus up to `more` pixels.
+    void RandomResize(QWidget *form, QSize least, QSize more) {
+        const int width = least.width() + Below(more.width());
+        const int height = least.height() + Below(more.height());
+        Trace(QStringLiteral("resize to %1x%2").arg(width).arg(height));
+        Timed([&] { form->resize(width, height); });
+    }
+
+    // The user's regional settings changed: a decimal comma or point.
+    void RandomLocale() {
+        const char *locale = Percent(50) ? "cs_CZ.UTF-8" : "C";
+        Trace(QStringLiteral("locale %1").arg(locale));
+        Timed([&] { SetLocale(locale); });
     }
 
     // After the program's window closed: the quit it asked for may still be queued, and once

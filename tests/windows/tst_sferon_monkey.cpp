@@ -118,10 +118,7 @@ class TestSferonMonkey : public QObject {
 
     void Start() {
         Application->CreateForm(Form1);
-        Form1->show();
-        Form1->activateWindow(); // with no window manager on the display, nobody else does
-        if (!QTest::qWaitForWindowExposed(Form1))
-            m_->Fail(QStringLiteral("the window did not open"));
+        m_->Open(Form1);
         result_ = kStart;
         boxes_.clear();
         ++starts_;
@@ -298,17 +295,11 @@ class TestSferonMonkey : public QObject {
             if (!RunEndsItself(Form1, [&m] { m.ClickOn(Form1->Button2); }))
                 m.Fail(QStringLiteral("Konec did not end the program"));
         } else if (r < 905) {
-            m.Trace(QStringLiteral("close box"));
-            if (!RunEndsItself(Form1, [&m] { m.Timed([] { Form1->close(); }); }))
-                m.Fail(QStringLiteral("the close box did not end the program"));
+            m.CloseBox(Form1);
         } else if (r < 955) {
-            const int w = 100 + m.Below(900), h = 30 + m.Below(600);
-            m.Trace(QStringLiteral("resize to %1x%2").arg(w).arg(h));
-            m.Timed([&] { Form1->resize(w, h); });
+            m.RandomResize(Form1, {100, 30}, {900, 600});
         } else {
-            const char *locale = m.Percent(50) ? "cs_CZ.UTF-8" : "C";
-            m.Trace(QStringLiteral("locale %1").arg(locale));
-            m.Timed([&] { SetLocale(locale); });
+            m.RandomLocale();
         }
     }
 

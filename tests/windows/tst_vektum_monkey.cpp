@@ -29,10 +29,7 @@ class TestVektumMonkey : public QObject {
 
     void Start() {
         Application->CreateForm(Form1);
-        Form1->show();
-        Form1->activateWindow(); // with no window manager on the display, nobody else does
-        if (!QTest::qWaitForWindowExposed(Form1))
-            m_->Fail(QStringLiteral("the window did not open"));
+        m_->Open(Form1);
         pressed_ = false;
         ++starts_;
         connect(Form1->Button1, &QAbstractButton::clicked, this, [this] {
@@ -87,17 +84,11 @@ class TestVektumMonkey : public QObject {
                 m.Timed([] { Form1->resize(287, 194); });
             }
         } else if (r < 935) {
-            m.Trace(QStringLiteral("close box"));
-            if (!RunEndsItself(Form1, [&m] { m.Timed([] { Form1->close(); }); }))
-                m.Fail(QStringLiteral("the close box did not end the program"));
+            m.CloseBox(Form1);
         } else if (r < 985) {
-            const int width = 60 + m.Below(700), height = 30 + m.Below(500);
-            m.Trace(QStringLiteral("resize to %1x%2").arg(width).arg(height));
-            m.Timed([&] { Form1->resize(width, height); });
+            m.RandomResize(Form1, {60, 30}, {700, 500});
         } else {
-            const char *locale = m.Percent(50) ? "cs_CZ.UTF-8" : "C";
-            m.Trace(QStringLiteral("locale %1").arg(locale));
-            m.Timed([&] { SetLocale(locale); });
+            m.RandomLocale();
         }
     }
 
