@@ -1,39 +1,50 @@
 # SPDX-License-Identifier: MIT
-# add_project_test(<name> [SOURCES <src>... | TARGET <executable>] [LIBS <lib>...]
-#                  [LABELS <label>...] [GUI] [ENVIRONMENT <var=value>...] [WRAPPER <command>...]
+# add_project_test(<name> [SOURCES <src>... | TARGET <executable> | COMMAND <command>...]
+#                  [ARGS <arg>...] [LIBS <lib>...] [LABELS <label>...] [GUI]
+#                  [ENVIRONMENT <var=value>...] [WRAPPER <command>...]
 #                  [PROPERTIES <property> <value>...])
 # One test. With SOURCES, its own executable <name>, linked against the libraries under test
-# (never their sources); with TARGET, another run of an executable made before, for instance
-# under another environment. GUI tests run on GUI_TEST_PLATFORM (offscreen by default) unless
-# ENVIRONMENT names QT_QPA_PLATFORM. WRAPPER runs the test through a command (xvfb-run ...);
-# PROPERTIES are further test properties (SKIP_RETURN_CODE 77 for a wrapper that may be missing).
+# (never their sources) and tests/support; with TARGET, a run of an executable made before, for
+# instance under another environment; with COMMAND, a script or tool. ARGS follow the program.
+# GUI tests run on GUI_TEST_PLATFORM (offscreen by default) unless ENVIRONMENT names
+# QT_QPA_PLATFORM. WRAPPER runs the test through a command (xvfb-run ...); PROPERTIES are further
+# test properties (SKIP_RETURN_CODE 77 for a wrapper or tool that may be missing, TIMEOUT).
 #
-# Built for Windows (the windows preset), each test runs under Wine (cmake/windows/wine-test),
-# window tests in a virtual desktop of their own; a test named in WINDOWS_LEFT_OUT
-# (tests/CMakeLists.txt, each with its reason), or one with a WRAPPER, which is a tool of the
-# build machine, is left out.
+# Built for Windows (the windows preset), a program of the build runs under Wine
+# (cmake/windows/wine-test), a window test in a virtual desktop of its own; a test named in
+# WINDOWS_LEFT_OUT (tests/CMakeLists.txt, each with its reason), or one with a WRAPPER, a tool of
+# the build machine, is left out.
 function(add_project_test name)
-    cmake_parse_arguments(T "GUI" "TARGET" "SOURCES;LIBS;LABELS;ENVIRONMENT;WRAPPER;PROPERTIES"
-        ${ARGN})
+    cmake_parse_arguments(T "GUI" "TARGET"
+        "SOURCES;COMMAND;ARGS;LIBS;LABELS;ENVIRONMENT;WRAPPER;PROPERTIES" ${ARGN})
     if(WIN32 AND (T_WRAPPER OR name IN_LIST WINDOWS_LEFT_OUT))
         return()
     endif()
     if(T_SOURCES)
         set(T_TARGET ${name})
         add_executable(${name} ${T_SOURCES})
-        target_link_libraries(${name} PRIVATE Qt6::Test ${T_LIBS})
-        target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support)
+        target_link_libraries(${name} PRIVATE Qt6::Test test_support ${T_LIBS})
         project_warnings(${name})
-    elseif(NOT T_TARGET)
-        message(FATAL_ERROR "add_project_test(${name}): SOURCES or TARGET")
     endif()
-    if(WIN32)
-        set(T_WRAPPER ${WINE_TEST} --qtest ${CMAKE_BINARY_DIR}/wine-logs/${name}.txt)
-        if(T_GUI)
-            list(APPEND T_WRAPPER --desktop)
+    if(T_TARGET)
+        set(command $<TARGET_FILE:${T_TARGET}>)
+    elseif(T_COMMAND)
+        set(command ${T_COMMAND})
+    else()
+        message(FATAL_ERROR "add_project_test(${name}): SOURCES, TARGET or COMMAND")
+    endif()
+    if(WIN32 AND T_TARGET)
+        # Qt Test's own log file: under Wine its standard output does not reliably reach us.
+        get_target_property(links ${T_TARGET} LINK_LIBRARIES)
+        set(T_WRAPPER ${WINE_TEST})
+        if("Qt6::Test" IN_LIST links)
+            list(APPEND T_WRAPPER --qtest ${CMAKE_BINARY_DIR}/wine-logs/${name}.txt)
+            if(T_GUI)
+                list(APPEND T_WRAPPER --desktop)
+            endif()
         endif()
     endif()
-    add_test(NAME ${name} COMMAND ${T_WRAPPER} $<TARGET_FILE:${T_TARGET}>)
+    add_test(NAME ${name} COMMAND ${T_WRAPPER} ${command} ${T_ARGS})
     set(env ${T_ENVIRONMENT})
     if(T_GUI AND NOT env MATCHES "(^|;)QT_QPA_PLATFORM=")
         list(APPEND env "QT_QPA_PLATFORM=${GUI_TEST_PLATFORM}")
@@ -65,8 +76,6 @@ function(find_test_tool var program package)
 endfunction()
 
 if(WIN32)
-    # Also what CTest puts before a test whose command is a target of this build.
     string(REPLACE ";" ":" dlls "${WINDOWS_DLL_DIRS}")
     set(WINE_TEST ${PROJECT_SOURCE_DIR}/cmake/windows/wine-test ${CMAKE_BINARY_DIR} ${dlls})
-    set(CMAKE_CROSSCOMPILING_EMULATOR ${WINE_TEST})
 endif()

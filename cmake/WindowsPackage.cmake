@@ -6,7 +6,10 @@
 # definitions' own and every licence.
 
 set(qt_czech /usr/share/qt6/translations/qtbase_cs.qm)
-require_file("Qt's Czech texts" qt6-translations-l10n PATHS ${qt_czech})
+if(NOT EXISTS ${qt_czech})
+    message(FATAL_ERROR "Qt's Czech texts (${qt_czech}) are missing: install the Debian package "
+        "qt6-translations-l10n, or run scripts/setup windows.")
+endif()
 
 set(dll_dirs ${WINDOWS_DLL_DIRS})
 # CMake looks an import up by its lower-case name (Qt6Core.dll as qt6core.dll), which this file
@@ -62,9 +65,9 @@ endforeach()
 file(WRITE ${PROJECT_BINARY_DIR}/qt.conf "[Paths]\nPrefix = .\nPlugins = plugins\nTranslations = translations\n")
 install(FILES ${PROJECT_BINARY_DIR}/qt.conf DESTINATION .)
 install(FILES ${qt_czech} DESTINATION translations)
-install(FILES ${STAND_IN_FACE_FILE} DESTINATION fonts)
+install(FILES ${LiberationSans_FILE} DESTINATION fonts)
 # The face beside the programs and tests of the build tree too (vcl/forms/fonts.cpp).
-file(COPY ${STAND_IN_FACE_FILE} DESTINATION ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/fonts)
+file(COPY ${LiberationSans_FILE} DESTINATION ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/fonts)
 
 install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION licenses RENAME vector-geometry-LICENSE.txt)
 install(DIRECTORY ${WINDOWS_DEPS_PREFIX}/licenses/ DESTINATION licenses)

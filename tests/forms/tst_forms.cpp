@@ -5,6 +5,8 @@
 
 #include <QFontInfo>
 #include <QLabel>
+#include <QMenu>
+#include <QMessageBox>
 
 #include <QTest>
 
@@ -27,9 +29,9 @@ public:
         calls << QStringLiteral("Pressed by ") + Sender->objectName();
         throw EZeroDivide();
     }
-    static constexpr THandler<TBoundForm> Published[] = {
-        {"Created", &TBoundForm::Created},
-        {"Pressed", &TBoundForm::Pressed},
+    static constexpr THandler Published[] = {
+        VCL_PUBLISHED(TBoundForm, Created),
+        VCL_PUBLISHED(TBoundForm, Pressed),
     };
 
     TButton *Button1;
@@ -78,6 +80,17 @@ private slots:
         const QString warning = vcl::MissingFaceWarning(QFont(QStringLiteral("No Such Face Sans")));
         QVERIFY(warning.contains(QStringLiteral("No Such Face Sans")));
         QVERIFY(warning.contains(QFontInfo(QFont(QStringLiteral("No Such Face Sans"))).family()));
+    }
+
+    // Qt's own dialogs and menus are drawn in the windows' face, whatever fontconfig would
+    // take for the default family.
+    void dialogsAndMenusUseTheWindowFace() {
+        const auto started = StartApplication();
+        QMessageBox box(QMessageBox::Critical, QStringLiteral("t"), QStringLiteral("message"));
+        QMenu menu;
+        menu.addAction(QStringLiteral("Kopírovat"));
+        for (const QWidget *w : std::initializer_list<const QWidget *>{&box, &menu})
+            QCOMPARE(QFontInfo(w->font()).family(), QString(vcl::kStandInFamily));
     }
 
     // Handlers are found by name in the form class's table; a name it lacks stops the form

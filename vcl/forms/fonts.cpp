@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QFontDatabase>
 #include <QFontInfo>
+#include <QGuiApplication>
 
 namespace vcl {
 namespace {
@@ -58,6 +59,12 @@ QString MissingFaceWarning(const QFont &font) {
     return QStringLiteral("the typeface %1 is not installed (%2); the windows are drawn in %3 "
                           "instead, and their texts may run under the controls")
         .arg(family, where, found);
+}
+
+void UseWindowFaceForDialogs() {
+    QFont font = QGuiApplication::font();
+    font.setFamily(QString::fromLatin1(kStandInFamily));
+    QGuiApplication::setFont(font);
 }
 
 QString SymbolToUnicode(const QString &text) {

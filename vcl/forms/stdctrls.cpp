@@ -30,16 +30,11 @@ void TCustomLabel::setCaption(const QString &caption) {
     Refresh();
 }
 
-void TCustomLabel::setAutoSize(bool on) {
-    autoSize_ = on;
-    Refresh();
-}
-
 bool TCustomLabel::event(QEvent *e) {
     if (e->type() == QEvent::DynamicPropertyChange)
         Refresh();
     const bool handled = QLabel::event(e);
-    if (e->type() == QEvent::Polish && autoSize_)
+    if (e->type() == QEvent::Polish)
         resize(sizeHint());
     return handled;
 }
@@ -94,7 +89,7 @@ void TCustomLabel::Refresh() {
     setText(symbol ? vcl::SymbolToUnicode(caption_) : caption_);
     // Sized once polished (before it is first shown or measured), not for each of the
     // definition's font, height and caption in turn: each sizing lays the text out three times.
-    if (autoSize_ && testAttribute(Qt::WA_WState_Polished))
+    if (testAttribute(Qt::WA_WState_Polished))
         resize(sizeHint());
 }
 

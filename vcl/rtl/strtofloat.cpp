@@ -5,7 +5,6 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
-#include <limits>
 #include <string>
 
 // The digits are checked here and their value is left to strtold, which rounds correctly. It is
@@ -43,8 +42,9 @@ long double ReadNormalised(const char *s) { return std::strtold(s, nullptr); }
 
 #if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
 // Long double arithmetic runs on the x87 unit, whose precision control a thread inherits: Linux
-// starts every thread at 64 bits, Windows starts those of CreateThread at 53. The conversion
-// sets 64 for its own steps and puts the caller's back.
+// starts every thread at 64 bits, Windows starts those of CreateThread at 53. A C library's
+// strtold may compute in it, so the conversion sets 64 around the call and puts the caller's
+// back.
 class ExtendedPrecision {
 public:
     ExtendedPrecision() {
@@ -68,27 +68,6 @@ private:
 #else
 struct ExtendedPrecision {};
 #endif
-
-// 0.<digits> * 10^count as <digits> * 10^p, in one correctly rounded operation where both
-// factors are exact in extended precision: up to 19 digits, and 10^p up to 10^27 (5^27 < 2^64).
-// Then it is what strtold gives, at a fraction of the cost. Not inlined, so that its arithmetic
-// stays after the caller's ExtendedPrecision.
-[[gnu::noinline]] bool ReadExact(const std::string &digits, std::int64_t p, long double &value) {
-    static constexpr long double kPow10[] = {1e0L,  1e1L,  1e2L,  1e3L,  1e4L,  1e5L,  1e6L,
-                                             1e7L,  1e8L,  1e9L,  1e10L, 1e11L, 1e12L, 1e13L,
-                                             1e14L, 1e15L, 1e16L, 1e17L, 1e18L, 1e19L, 1e20L,
-                                             1e21L, 1e22L, 1e23L, 1e24L, 1e25L, 1e26L, 1e27L};
-    if constexpr (std::numeric_limits<long double>::digits < 64)
-        return false;
-    if (digits.size() > 19 || p < -27 || p > 27)
-        return false;
-    std::uint64_t n = 0;
-    for (char d : digits)
-        n = n * 10 + static_cast<std::uint64_t>(d - '0');
-    const auto x = static_cast<long double>(n);
-    value = p >= 0 ? x * kPow10[p] : x / kPow10[-p];
-    return true;
-}
 
 } // namespace
 
@@ -159,17 +138,12 @@ double StrToFloat(std::string_view text, const TFormatSettings &settings) {
     if (exp10 < kMinExp10)
         return zero;
 
-    const ExtendedPrecision precision;
-    if (long double value;
-        !sticky && ReadExact(digits, exp10 - static_cast<std::int64_t>(digits.size()), value)) {
-        const double stored = static_cast<double>(value);
-        return negative ? -stored : stored;
-    }
     if (sticky)
         digits += '1';
     const auto count = static_cast<std::int64_t>(digits.size());
     digits += 'e';
     digits += std::to_string(exp10 - count);
+    const ExtendedPrecision precision;
     const long double extended = ReadNormalised(digits.c_str());
     if (std::isinf(extended))
         throw EConvertError::InvalidFloat(text);
