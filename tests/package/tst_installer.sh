@@ -23,7 +23,7 @@ wineboot -i >/dev/null 2>&1
 wineserver -w
 drive=$WINEPREFIX/drive_c
 folder="$drive/Program Files/vector-geometry"
-menu="$drive/ProgramData/Microsoft/Windows/Start Menu/Programs/vector-geometry"
+menu="$drive/ProgramData/Microsoft/Windows/Start Menu/Programs/Sferon a Vektum"
 key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\vector-geometry'
 
 wine "$installer" /S
@@ -38,11 +38,14 @@ echo "installed: $(ls "$folder" | wc -l) entries in Program Files, Start menu: $
 
 mkdir -p "$drive/zip-check/generic"
 cp "$plugin" "$drive/zip-check/generic/"
+# Wine hands no QT_ variable of ours to a Windows process: the prefix's user environment does.
+wine reg add 'HKCU\Environment' /v QT_PLUGIN_PATH /d 'C:\zip-check' /f >/dev/null 2>&1
+wine reg add 'HKCU\Environment' /v QT_QPA_GENERIC_PLUGINS /d zip_check /f >/dev/null 2>&1
+wineserver -w
 for program in Sferon Vektum; do
     rm -f "$drive/shown.txt"
-    ZIP_CHECK_OUT='C:\shown.txt' timeout 120 wine cmd /c "set QT_PLUGIN_PATH=C:\\zip-check&& \
-set QT_QPA_GENERIC_PLUGINS=zip_check&& explorer /desktop=installed,1280x1024 \
-\"C:\\Program Files\\vector-geometry\\$program.exe\"" || true
+    ZIP_CHECK_OUT='C:\shown.txt' timeout 120 wine explorer /desktop=installed,1280x1024 \
+        "C:\\Program Files\\vector-geometry\\$program.exe" || true
     [[ -f $drive/shown.txt ]] || fail "$program did not start from the installation"
     echo "$program installed shows: $(tr '\n' '|' <"$drive/shown.txt")"
 done

@@ -53,16 +53,18 @@ echo "every DLL imported is in the zip or Windows' own"
 cp -r "$root" "$WINEPREFIX/drive_c/vector-geometry"
 mkdir -p "$WINEPREFIX/drive_c/zip-check/generic"
 cp "$plugin" "$WINEPREFIX/drive_c/zip-check/generic/"
+# Wine hands no QT_ variable of ours to a Windows process: the prefix's user environment does.
+wine reg add 'HKCU\Environment' /v QT_PLUGIN_PATH /d 'C:\zip-check' /f >/dev/null 2>&1
+wine reg add 'HKCU\Environment' /v QT_QPA_GENERIC_PLUGINS /d zip_check /f >/dev/null 2>&1
+wineserver -w
 rm -f "$WINEPREFIX/dosdevices/z:"
 cd "$WINEPREFIX/drive_c"
 
 check() {
     local program=$1 expected=$2
     rm -f "$WINEPREFIX/drive_c/shown.txt"
-    # Wine passes no QT_ variable on: cmd sets them.
-    ZIP_CHECK_OUT='C:\shown.txt' timeout 120 wine cmd /c "set QT_PLUGIN_PATH=C:\\zip-check&& \
-set QT_QPA_GENERIC_PLUGINS=zip_check&& explorer /desktop=zip,1280x1024 \
-C:\\vector-geometry\\$program" || true
+    ZIP_CHECK_OUT='C:\shown.txt' timeout 120 wine explorer /desktop=zip,1280x1024 \
+        "C:\\vector-geometry\\$program" || true
     [[ -f $WINEPREFIX/drive_c/shown.txt ]] || fail "$program showed no window"
     local shown
     shown=$(tr -d "\r" <"$WINEPREFIX/drive_c/shown.txt")
