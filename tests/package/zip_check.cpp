@@ -3,13 +3,15 @@
 // QT_QPA_GENERIC_PLUGINS=zip_check (from QT_PLUGIN_PATH, outside the zip), it waits for the
 // main window, presses its "Výpočet" button (Button1) and writes to the file ZIP_CHECK_OUT what
 // the window then shows: Sferon's result line (StaticText5), Vektum's w row (StringGrid_W).
-// Then it closes the window, which ends the program.
+// Then it closes the window, which ends the program; with ZIP_CHECK_STAY set it leaves it open
+// and adds the window's frame on the screen (x y width height) for a screenshot.
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QFile>
 #include <QGenericPlugin>
 #include <QLabel>
+#include <QRect>
 #include <QTimer>
 #include <QWidget>
 
@@ -33,13 +35,23 @@ void Report(QWidget *window) {
             row << grid->model()->index(0, c).data().toString();
         shown << row.join(QLatin1Char(' '));
     }
+    const bool stay = qEnvironmentVariableIsSet("ZIP_CHECK_STAY");
+    if (stay) {
+        const QRect frame = window->frameGeometry();
+        shown << QStringLiteral("%1 %2 %3 %4")
+                     .arg(frame.x())
+                     .arg(frame.y())
+                     .arg(frame.width())
+                     .arg(frame.height());
+    }
     QFile out(qEnvironmentVariable("ZIP_CHECK_OUT"));
     if (out.open(QIODevice::WriteOnly | QIODevice::Text))
         out.write((window->windowTitle() + QLatin1Char('\n') + shown.join(QLatin1Char('\n')) +
                    QLatin1Char('\n'))
                       .toUtf8());
     out.close();
-    window->close();
+    if (!stay)
+        window->close();
 }
 
 } // namespace

@@ -4,13 +4,14 @@
 // The quadratic formula in doubles, step by step as written, with no checks: w = A - S,
 // a = U.U, b = 2 U.w, c = w.w - R*R, D = b*b - 4*a*c, t = (-b +- sqrt(D)) / (2a), P = t*U + A.
 // The floor the solver is measured against, and what it must equal where every step is exact.
-// With `exact` given, it is cleared when any operation rounds (found by fma residues, which are
-// themselves exact only clear of the subnormal range: a tiny product, quotient or root counts
-// as rounded).
+// With `exact` given, it is cleared when any operation rounds (products compared in integers,
+// which MinGW-w64's software fma gets wrong; kept clear of the subnormal range: a tiny product,
+// quotient or root counts as rounded).
 
 #include "solver.h"
 
 #include <cmath>
+#include <cstdint>
 
 namespace plain {
 
@@ -20,7 +21,7 @@ public:
 
     double Mul(double x, double y) const {
         const double p = x * y;
-        if (exact_ && (std::fma(x, y, -p) != 0.0 || (Tiny(p) && x != 0.0 && y != 0.0)))
+        if (exact_ && (!IsProduct(x, y, p) || (Tiny(p) && x != 0.0 && y != 0.0)))
             *exact_ = false;
         return p;
     }
@@ -36,13 +37,13 @@ public:
     double Sub(double x, double y) const { return Add(x, -y); }
     double Div(double n, double d) const {
         const double q = n / d;
-        if (exact_ && (std::fma(q, d, -n) != 0.0 || (Tiny(q) && n != 0.0)))
+        if (exact_ && (!IsProduct(q, d, n) || (Tiny(q) && n != 0.0)))
             *exact_ = false;
         return q;
     }
     double Sqrt(double x) const {
         const double s = std::sqrt(x);
-        if (exact_ && (std::fma(s, s, -x) != 0.0 || (Tiny(s) && x != 0.0)))
+        if (exact_ && (!IsProduct(s, s, x) || (Tiny(s) && x != 0.0)))
             *exact_ = false;
         return s;
     }
@@ -51,8 +52,25 @@ public:
     }
 
 private:
-    // Where a residue could itself underflow, so that fma would no longer show it.
+    // Where a residue could itself underflow.
     static bool Tiny(double r) { return std::fabs(r) < 0x1p-968; }
+
+    // x * y == p exactly, for finite x and y: the 53-bit significands multiplied in 128 bits.
+    static bool IsProduct(double x, double y, double p) {
+        if (x == 0.0 || y == 0.0 || p == 0.0 || !std::isfinite(p))
+            return p == 0.0 && (x == 0.0 || y == 0.0);
+        if (std::signbit(p) != (std::signbit(x) != std::signbit(y)))
+            return false;
+        __extension__ using U = unsigned __int128;
+        int ex, ey, ep;
+        const auto significand = [](double v, int &e) {
+            return U(static_cast<std::uint64_t>(std::ldexp(std::frexp(std::fabs(v), &e), 53)));
+        };
+        const U product = significand(x, ex) * significand(y, ey); // in [2^104, 2^106)
+        const U stored = significand(p, ep);                       // in [2^52, 2^53)
+        const int shift = (ex + ey - 106) - (ep - 53);             // product * 2^shift == stored?
+        return shift >= -54 && shift <= -51 && product == stored << -shift;
+    }
 
     bool *exact_;
 };
