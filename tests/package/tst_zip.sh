@@ -60,10 +60,11 @@ wineserver -w
 rm -f "$WINEPREFIX/dosdevices/z:"
 cd "$WINEPREFIX/drive_c"
 
+# Wine's user locale follows LC_ALL: Qt's texts in English, and in Czech for a Czech user.
 check() {
-    local program=$1 expected=$2
+    local program=$1 expected=$2 locale=${3:-C.UTF-8}
     rm -f "$WINEPREFIX/drive_c/shown.txt"
-    ZIP_CHECK_OUT='C:\shown.txt' timeout 120 wine explorer /desktop=zip,1280x1024 \
+    LC_ALL=$locale ZIP_CHECK_OUT='C:\shown.txt' timeout 120 wine explorer /desktop=zip,1280x1024 \
         "C:\\vector-geometry\\$program" || true
     [[ -f $WINEPREFIX/drive_c/shown.txt ]] || fail "$program showed no window"
     local shown
@@ -75,7 +76,12 @@ $expected"
     echo "$program from the zip shows: ${shown//$'\n'/ | }"
 }
 check Sferon.exe "Průsečíky přímky s kulovou plochou
-Pruseciky [4.069;4.138;4.207]; [1.931;-0.138;-2.207]"
+Pruseciky [4.069;4.138;4.207]; [1.931;-0.138;-2.207]
+Qt: &Undo"
 check Vektum.exe "Součet vektorů
-w= 9 10 10"
+w= 9 10 10
+Qt: &Undo"
+check Sferon.exe "Průsečíky přímky s kulovou plochou
+Pruseciky [4.069;4.138;4.207]; [1.931;-0.138;-2.207]
+Qt: &Zpět" cs_CZ.UTF-8
 echo "1 passed, 0 failed"

@@ -2,7 +2,8 @@
 // A Qt plugin that checks a program of the unpacked Windows zip from inside it: loaded through
 // QT_QPA_GENERIC_PLUGINS=zip_check (from QT_PLUGIN_PATH, outside the zip), it waits for the
 // main window, presses its "Výpočet" button (Button1) and writes to the file ZIP_CHECK_OUT what
-// the window then shows: Sferon's result line (StaticText5), Vektum's w row (StringGrid_W).
+// the window then shows: Sferon's result line (StaticText5), Vektum's w row (StringGrid_W), and
+// one of Qt's own texts as the program has it (its edit boxes' "Undo").
 // Then it closes the window, which ends the program; with ZIP_CHECK_STAY set it leaves it open
 // and adds the window's frame on the screen (x y width height) for a screenshot.
 #include <QAbstractButton>
@@ -35,6 +36,7 @@ void Report(QWidget *window) {
             row << grid->model()->index(0, c).data().toString();
         shown << row.join(QLatin1Char(' '));
     }
+    shown << QStringLiteral("Qt: ") + QCoreApplication::translate("QLineEdit", "&Undo");
     const bool stay = qEnvironmentVariableIsSet("ZIP_CHECK_STAY");
     if (stay) {
         const QRect frame = window->frameGeometry();
