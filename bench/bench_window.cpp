@@ -7,8 +7,8 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDialog>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QTest>
 #include <QTimer>
 
@@ -77,7 +77,7 @@ void ErrorBox(benchmark::State &state, const std::string &text) {
     for (auto _ : state) {
         QTimer::singleShot(0, [] {
             if (QWidget *box = QApplication::activeModalWidget())
-                static_cast<QMessageBox *>(box)->accept();
+                static_cast<QDialog *>(box)->accept();
         });
         QTest::mouseClick(Form1->Button1, Qt::LeftButton);
     }
@@ -104,11 +104,10 @@ BENCHMARK_CAPTURE(ErrorBox, megabyte_message, std::string(1 << 20, ' '))
     ->Iterations(3);
 
 int main(int argc, char **argv) {
-    const auto app = ShowIntersectionWindow();
-    if (!app)
-        return 1;
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return WithIntersectionWindow(argc, argv, [&] {
+        benchmark::Initialize(&argc, argv);
+        benchmark::RunSpecifiedBenchmarks();
+        benchmark::Shutdown();
+        return 0;
+    });
 }

@@ -30,6 +30,12 @@ QString MissingFaceWarning(const QFont &font) {
     const QString found = QFontInfo(font).family();
     if (found.compare(family, Qt::CaseInsensitive) == 0)
         return {};
+    if (found.isEmpty())
+        return QStringLiteral(
+                   "the typeface %1 is not installed (Debian package fonts-liberation2), "
+                   "and fontconfig has no other face: the windows' texts may not "
+                   "show at all")
+            .arg(family);
     return QStringLiteral("the typeface %1 is not installed (Debian package fonts-liberation2); "
                           "the windows are drawn in %2 instead, and their texts may run under "
                           "the controls")
