@@ -16,6 +16,15 @@ if(HARDENING)
     add_compile_options(-fstack-protector-strong
         $<$<NOT:$<CONFIG:Debug>>:-D_FORTIFY_SOURCE=2>)
     add_link_options(LINKER:-z,relro,-z,now)
+    # Stack-clash and control-flow protection, where the compiler has them for this target.
+    include(CheckCXXCompilerFlag)
+    foreach(flag -fstack-clash-protection -fcf-protection)
+        string(MAKE_C_IDENTIFIER "HAVE${flag}" have)
+        check_cxx_compiler_flag(${flag} ${have})
+        if(${have})
+            add_compile_options(${flag})
+        endif()
+    endforeach()
 endif()
 
 # Reproducible builds: every date that goes into the programs (the times Qt's resource

@@ -205,8 +205,8 @@ void TErrorBox::FitScreen() {
     const int scrollBar = view_->verticalScrollBar()->sizeHint().width();
     const int widest =
         std::max(40, std::min(kLongestLine, free.width() - kFrameWidth - aroundX - scrollBar));
-    const int tallest = std::max(view_->fontMetrics().lineSpacing(),
-                                 free.height() - kFrameHeight - aroundY);
+    const int tallest =
+        std::max(view_->fontMetrics().lineSpacing(), free.height() - kFrameHeight - aroundY);
 
     // Measured on a sample: laid out as one line, a megabyte takes Qt minutes, and anything
     // that long is wider than a screen anyway.
@@ -216,10 +216,10 @@ void TErrorBox::FitScreen() {
     constexpr qsizetype kSurelyTaller = 50000;
     const QString &drawn = view_->Drawn();
     const int oneLine =
-        drawn.size() > kSample ? widest
-                               : int(std::ceil(QFontMetricsF(view_->font()).horizontalAdvance(
-                                     drawn))) +
-                                     2; // and the text cursor
+        drawn.size() > kSample
+            ? widest
+            : int(std::ceil(QFontMetricsF(view_->font()).horizontalAdvance(drawn))) +
+                  2; // and the text cursor
     const int width = std::min(oneLine, widest);
     int height = tallest;
     if (drawn.size() <= kSurelyTaller) {
