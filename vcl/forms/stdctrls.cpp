@@ -17,6 +17,7 @@
 #include <QVariant>
 
 #include <algorithm>
+#include <cstdlib>
 #include <limits>
 #include <new>
 
@@ -135,8 +136,16 @@ template <class F> void TEdit::Edited(F &&edit, bool typed) {
     const QString before = text();
     edit();
     const QString after = text();
-    if (after.size() != before.size() || after != before)
-        Record(before, after, typed);
+    if (after.size() == before.size() && after == before)
+        return;
+    Record(before, after, typed);
+    // Qt's line edit kept a record of each character of it, which it will never use.
+    constexpr qsizetype kLongEdit = 4096;
+    if (std::abs(after.size() - before.size()) > kLongEdit) {
+        const int cursor = cursorPosition();
+        setText(after);
+        setCursorPosition(cursor);
+    }
 }
 
 void TEdit::Record(const QString &before, const QString &after, bool typed) {
