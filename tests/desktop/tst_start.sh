@@ -17,6 +17,17 @@ check() { # <what> <command...>: passes when the command succeeds
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
+# without_wayland <program file>: prints the path of a copy of it whose qt.conf gives Qt a plugin
+# directory with X11's platform plugin only, as where qt6-wayland is not installed.
+without_wayland() {
+    local copy=$work/no-wayland-$(basename "$1")
+    mkdir -p "$copy/plugins/platforms"
+    cp "$1" "$copy/"
+    ln -sf "$(qtpaths6 --plugin-dir)/platforms/libqxcb.so" "$copy/plugins/platforms/"
+    printf '[Paths]\nPlugins = %s\n' "$copy/plugins" >"$copy/qt.conf"
+    echo "$copy/$(basename "$1")"
+}
+
 case "$mode" in
 plain)
     for entry in "${programs[@]}"; do
@@ -68,6 +79,11 @@ plain)
             check "$program with $display names it" \
                 grep -q "^$program: cannot open a window: .*${display}" "$work/err"
         done
+        # Qt's Wayland plugin missing too: named with its package.
+        env -u DISPLAY -u QT_QPA_PLATFORM WAYLAND_DISPLAY=wayland-missing XDG_RUNTIME_DIR="$work" \
+            "$(without_wayland "$exe")" >"$work/out" 2>"$work/err"
+        check "$program without Qt's Wayland plugin names its package" \
+            grep -q "Qt's Wayland plugin is not installed (Debian package qt6-wayland)" "$work/err"
     done
     ;;
 x11)
@@ -87,8 +103,6 @@ x11)
     [[ -s $work/display ]] || { cat "$work/xvfb.log"; echo "FAIL: Xvfb did not start"; exit 1; }
     export DISPLAY=:$(cat "$work/display")
     unset WAYLAND_DISPLAY QT_QPA_PLATFORM
-    mkdir -p "$work/xcb-only"
-    ln -sf "$(qtpaths6 --plugin-dir)/platforms/libqxcb.so" "$work/xcb-only/"
 
     for entry in "${programs[@]}"; do
         IFS=: read -r program dir caption <<<"$entry"
@@ -133,11 +147,11 @@ x11)
 
         # A Wayland display named but gone, or Qt's Wayland plugin not installed: X11 serves,
         # without a word. Still running when `timeout` stops it (124).
-        for plugins in "" "$work/xcb-only"; do
-            env WAYLAND_DISPLAY=wayland-gone XDG_RUNTIME_DIR="$work" \
-                ${plugins:+QT_QPA_PLATFORM_PLUGIN_PATH=$plugins} timeout 3 "$build/$dir/$program" \
+        for exe in "$build/$dir/$program" "$(without_wayland "$build/$dir/$program")"; do
+            env WAYLAND_DISPLAY=wayland-gone XDG_RUNTIME_DIR="$work" timeout 3 "$exe" \
                 >"$work/out" 2>"$work/err"
             rc=$?
+            plugins=${exe#"$build/$dir/$program"}
             check "$program falls back to X11${plugins:+ without the Wayland plugin} ($rc)" test $rc -eq 124
             check "$program says nothing of it" test ! -s "$work/err"
             cat "$work/err"

@@ -155,6 +155,28 @@ private slots:
                                        : QString("Floating point division by zero"));
     }
 
+    // An error that leaves an event handler, ours or Qt's, reaches the report once the event is
+    // over; a report that runs out of memory is replaced by one saying so.
+    void errorLeavingAnEventIsReported() {
+        TApplication &app = StartApplication("/usr/bin/Bound");
+        QStringList errors;
+        app.OnException = [&errors](TObject *, const Exception &e) {
+            errors << QString::fromStdString(e.Message());
+            if (errors.size() == 2)
+                throw std::bad_alloc();
+        };
+        struct Failing : QObject {
+            bool event(QEvent *) override { throw std::bad_alloc(); }
+        } failing;
+        QEvent event(QEvent::User);
+        QCOMPARE(QCoreApplication::sendEvent(&failing, &event), false);
+        QCOMPARE(errors, QStringList());
+        QTRY_COMPARE(errors, QStringList{"Out of memory"});
+        app.HandleException(nullptr, EZeroDivide());
+        QCOMPARE(errors, (QStringList{"Out of memory", "Floating point division by zero",
+                                      "Out of memory"}));
+    }
+
     // clang-format off
     void title_data() {
         QTest::addColumn<QString>("path");

@@ -175,12 +175,7 @@ private:
     }
 };
 
-// What Qt itself is handed: the fixed name as argv[0] (the instance part of WM_CLASS) and the
-// platform choice; none of the user's arguments. Qt keeps the pointers for its lifetime.
-int qtArgc = 1;
-QByteArray qtName, qtPlatform;
 char platformOption[] = "-platform";
-char *qtArgv[4] = {nullptr, nullptr, nullptr, nullptr};
 
 } // namespace
 
@@ -219,17 +214,18 @@ TProgram::TProgram(int argc, char **argv, const ProgramInfo &info) {
     QCoreApplication::setApplicationVersion(QString::fromUtf8(info.version));
     QGuiApplication::setDesktopFileName(QString::fromUtf8(info.id));
 
-    qtName = info.name;
-    qtArgv[0] = qtName.data();
-    qtPlatform = PlatformChoice().toLatin1();
+    qtName_ = info.name;
+    qtArgv_[0] = qtName_.data();
+    const QByteArray qtPlatform = PlatformChoice().toLatin1();
     if (!qtPlatform.isEmpty()) {
-        qtArgv[1] = platformOption;
-        qtArgv[2] = qtPlatform.data();
-        qtArgc = 3;
+        qtPlatform_ = qtPlatform;
+        qtArgv_[1] = platformOption;
+        qtArgv_[2] = qtPlatform_.data();
+        qtArgc_ = 3;
     }
     startingProgram = &info;
     const QtMessageHandler previousHandler = qInstallMessageHandler(StartMessages);
-    qt_ = std::make_unique<Application>(qtArgc, qtArgv);
+    qt_ = std::make_unique<Application>(qtArgc_, qtArgv_);
     qInstallMessageHandler(previousHandler);
     // The messages go on, unless they tell of the platform we asked for first and did without
     // (Wayland's plugin not installed, or its compositor gone): X11 then serves as well.

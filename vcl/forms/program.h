@@ -6,6 +6,7 @@
 // application object (`Application`) and Qt's own texts in the user's language. Programs and
 // their tests start through it alike.
 
+#include <QByteArray>
 #include <QStringList>
 #include <QTranslator>
 
@@ -41,6 +42,11 @@ public:
     TProgram &operator=(const TProgram &) = delete;
 
 private:
+    // What Qt itself is handed, kept as long as it runs: the fixed name as argv[0] (the
+    // instance part of WM_CLASS) and the platform choice; none of the user's arguments.
+    int qtArgc_ = 1;
+    QByteArray qtName_, qtPlatform_;
+    char *qtArgv_[4] = {nullptr, nullptr, nullptr, nullptr};
     std::unique_ptr<QApplication> qt_;
     std::unique_ptr<TApplication> application_;
     QTranslator qtTranslator_;
