@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <new>
 
@@ -58,6 +59,17 @@ QAccessibleInterface *FormAccessible(const QString &className, QObject *object) 
 }
 
 } // namespace
+
+bool vcl::RoomToLayOut(qsizetype characters) {
+    // What Qt's line and text layouts take per character, measured on 10 Mi digits, with room.
+    constexpr std::size_t kBytesPerCharacter = 64;
+    if (characters < 65536)
+        return true;
+    void *volatile room = std::malloc(std::size_t(characters) * kBytesPerCharacter);
+    const bool there = room != nullptr;
+    std::free(room);
+    return there;
+}
 
 // ---- TForm -----------------------------------------------------------------------------------
 
@@ -257,6 +269,8 @@ void TApplication::HandleException(TObject *sender, const Exception &e) noexcept
 }
 
 void TApplication::ShowException(const Exception &e) {
+    if (!vcl::RoomToLayOut(qsizetype(e.Message().size())))
+        throw std::bad_alloc();
     TErrorBox box(QString::fromStdString(title_), QString::fromStdString(ReportText(e.Message())),
                   QApplication::activeWindow());
     box.exec();

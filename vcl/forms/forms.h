@@ -31,6 +31,13 @@ class TForm;
 // The message of an allocation that failed, as the report shows it.
 inline constexpr char kOutOfMemory[] = "Out of memory";
 
+namespace vcl {
+// Whether there is room for Qt to lay out a text of `characters`: asked for and given back at
+// once. Qt's text layout does not check its own allocations (it writes through the null pointer
+// of one that failed), so a long text is handed to a widget only after this says yes.
+bool RoomToLayOut(qsizetype characters);
+} // namespace vcl
+
 // An event handler, bound to the form it belongs to.
 using TNotifyEvent = std::function<void(TObject *Sender)>;
 

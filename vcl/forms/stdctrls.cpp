@@ -196,8 +196,18 @@ void TEdit::Show(const QString &shown, qsizetype cursor) {
     emit textEdited(known_);
 }
 
+// Where the text to show has no room, the step stays and the report says why.
+static bool RoomFor(QObject *sender, qsizetype characters) {
+    if (vcl::RoomToLayOut(characters))
+        return true;
+    if (Application)
+        Application->HandleException(sender, Exception(kOutOfMemory));
+    return false;
+}
+
 void TEdit::Undo() {
-    if (!CanUndo())
+    if (!CanUndo() ||
+        !RoomFor(this, text().size() - undo_.back().inserted.size() + undo_.back().removed.size()))
         return;
     const Step step = std::move(undo_.back());
     undo_.pop_back();
@@ -208,7 +218,8 @@ void TEdit::Undo() {
 }
 
 void TEdit::Redo() {
-    if (!CanRedo())
+    if (!CanRedo() ||
+        !RoomFor(this, text().size() - redo_.back().removed.size() + redo_.back().inserted.size()))
         return;
     const Step step = std::move(redo_.back());
     redo_.pop_back();
@@ -232,7 +243,7 @@ void TEdit::PasteFirstLine(QClipboard::Mode mode) {
             return;
         const qsizetype from = hasSelectedText() ? selectionStart() : cursor;
         const qsizetype to = hasSelectedText() ? selectionEnd() : cursor;
-        if (failPasteAllocation_) {
+        if (failPasteAllocation_ || !vcl::RoomToLayOut(before.size() - (to - from) + line.size())) {
             failPasteAllocation_ = false;
             throw std::bad_alloc();
         }
