@@ -44,52 +44,36 @@ void CheckResult(benchmark::State &state) {
         state.SkipWithError("no result");
 }
 
-void Click(benchmark::State &state) {
+// A press of "Výpočet": a mouse click through the window system, or the button's signal alone,
+// as the click emits it, which runs Vypocet through the dispatch point that catches every error.
+void MouseClick() { QTest::mouseClick(Form1->Button1, Qt::LeftButton); }
+void Signal() { emit Form1->Button1->clicked(); }
+
+// Presses with a new radius each time; with `paint`, the window is brought up to date first.
+void Press(benchmark::State &state, void (*press)(), bool paint) {
     Defaults();
     std::size_t n = 0;
     for (auto _ : state) {
-        NextEdit(state, n, true);
-        QTest::mouseClick(Form1->Button1, Qt::LeftButton);
+        NextEdit(state, n, paint);
+        press();
     }
     CheckResult(state);
 }
 
-void ClickRejected(benchmark::State &state) {
+// Presses on a rejected text, each error reaching the report hook.
+void PressRejected(benchmark::State &state, void (*press)()) {
     Defaults();
     Form1->EditS1->Text = "abc";
     benchmark::IterationCount reported = 0;
     Application->OnException = [&reported](TObject *, const Exception &) { ++reported; };
     for (auto _ : state)
-        QTest::mouseClick(Form1->Button1, Qt::LeftButton);
+        press();
     if (reported != state.iterations())
         state.SkipWithError("the error did not reach the report");
     Defaults();
 }
 
 // ---- what Vypocet does, part by part -----------------------------------------------------
-
-// As the button's signal runs it: through the dispatch point that catches every error.
-void Dispatch(benchmark::State &state) {
-    Defaults();
-    std::size_t n = 0;
-    for (auto _ : state) {
-        NextEdit(state, n, false);
-        emit Form1->Button1->clicked();
-    }
-    CheckResult(state);
-}
-
-void DispatchRejected(benchmark::State &state) {
-    Defaults();
-    Form1->EditS1->Text = "abc";
-    benchmark::IterationCount reported = 0;
-    Application->OnException = [&reported](TObject *, const Exception &) { ++reported; };
-    for (auto _ : state)
-        emit Form1->Button1->clicked();
-    if (reported != state.iterations())
-        state.SkipWithError("the error did not reach the report");
-    Defaults();
-}
 
 // Qt's own share of a press: the button repaints itself as it goes down and up.
 void ClickUnbound(benchmark::State &state) {
@@ -180,16 +164,16 @@ void PaintResult(benchmark::State &state) {
 
 } // namespace
 
-BENCHMARK(Dispatch)->Unit(benchmark::kMicrosecond);
-BENCHMARK(DispatchRejected)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(Press, Dispatch, &Signal, false)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(PressRejected, Dispatch, &Signal)->Unit(benchmark::kMicrosecond);
 BENCHMARK(ReadControls)->Unit(benchmark::kMicrosecond);
 BENCHMARK(Convert)->Unit(benchmark::kMicrosecond);
 BENCHMARK(Solve)->Unit(benchmark::kMicrosecond);
 BENCHMARK(Format)->Unit(benchmark::kMicrosecond);
 BENCHMARK(SetCaption)->Unit(benchmark::kMicrosecond);
 BENCHMARK(PaintResult)->Unit(benchmark::kMicrosecond);
-BENCHMARK(Click)->Unit(benchmark::kMicrosecond);
-BENCHMARK(ClickRejected)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(Press, Click, &MouseClick, true)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(PressRejected, Click, &MouseClick)->Unit(benchmark::kMicrosecond);
 BENCHMARK(ClickUnbound)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char **argv) {
@@ -197,16 +181,16 @@ int main(int argc, char **argv) {
         constexpr double us = 1e-6;
         return bench::RunWithTargets(
             argc, argv,
-            {{"Vypocet, a result", "Dispatch", "", 50 * us},
-             {"Vypocet, a rejected text to the report hook", "DispatchRejected", "", 50 * us},
+            {{"Vypocet, a result", "Press/Dispatch", "", 50 * us},
+             {"Vypocet, a rejected text to the report hook", "PressRejected/Dispatch", "", 50 * us},
              {"  reading the ten controls", "ReadControls", "", 0},
              {"  converting the ten texts", "Convert", "", 0},
              {"  solving", "Solve", "", 0},
              {"  formatting the report", "Format", "", 0},
              {"  setting the result line", "SetCaption", "", 0},
              {"  then painting the result line", "PaintResult", "", 0},
-             {"mouse click on Vypocet, to the pixels", "Click", "", 0},
-             {"mouse click on a rejected text", "ClickRejected", "", 0},
+             {"mouse click on Vypocet, to the pixels", "Press/Click", "", 0},
+             {"mouse click on a rejected text", "PressRejected/Click", "", 0},
              {"mouse click with no handler (Qt's share)", "ClickUnbound", "", 0}});
     });
 }

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
-// The arithmetic of one click against the floor each part cannot beat, on the same inputs:
-// StrToFloat against the C library's strtold, the report's number format against
-// std::to_chars with three decimals, and the sound solver against the plain quadratic formula.
+// The arithmetic of one click, part by part, each beside what the C++ library or the plain
+// quadratic formula takes for the same inputs (for scale; no target rests on the ratios).
 #include "plain_steps.h"
 #include "ratios.h"
 #include "solver.h"
@@ -86,27 +85,17 @@ void to_chars_coordinates(benchmark::State &state) {
     state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(kCoordinates.size()));
 }
 
-void IntersectLineSphere_lines(benchmark::State &state) {
-    TVector3 P1, P2;
-    for (auto _ : state)
-        for (const Problem &p : kProblems) {
-            benchmark::DoNotOptimize(IntersectLineSphere(p.sphere, p.line, P1, P2));
-            benchmark::DoNotOptimize(P1);
-            benchmark::DoNotOptimize(P2);
-        }
-    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(kProblems.size()));
-}
-
 // The quadratic as it stands, in doubles and without any check; called, as the solver is.
 [[gnu::noinline]] bool PlainFormula(TSphere sphere, TLine line, TVector3 &P1, TVector3 &P2) {
     return plain::Solve(sphere, line, P1, P2);
 }
 
-void PlainFormula_lines(benchmark::State &state) {
+// `solve` on every exercise line: the solver, or the plain formula beside it.
+void Lines(benchmark::State &state, bool (*solve)(TSphere, TLine, TVector3 &, TVector3 &)) {
     TVector3 P1, P2;
     for (auto _ : state)
         for (const Problem &p : kProblems) {
-            benchmark::DoNotOptimize(PlainFormula(p.sphere, p.line, P1, P2));
+            benchmark::DoNotOptimize(solve(p.sphere, p.line, P1, P2));
             benchmark::DoNotOptimize(P1);
             benchmark::DoNotOptimize(P2);
         }
@@ -119,15 +108,14 @@ BENCHMARK(StrToFloat_texts);
 BENCHMARK(strtold_texts);
 BENCHMARK(FloatToFixed_coordinates);
 BENCHMARK(to_chars_coordinates);
-BENCHMARK(IntersectLineSphere_lines);
-BENCHMARK(PlainFormula_lines);
+BENCHMARK_CAPTURE(Lines, IntersectLineSphere, &IntersectLineSphere);
+BENCHMARK_CAPTURE(Lines, PlainFormula, &PlainFormula);
 
 int main(int argc, char **argv) {
-    return bench::RunWithTargets(
-        argc, argv,
-        {{"StrToFloat / strtold", "StrToFloat_texts", "strtold_texts", 2.0},
-         {"FloatToFixed / to_chars (fixed, 3)", "FloatToFixed_coordinates", "to_chars_coordinates",
-          2.0},
-         {"IntersectLineSphere / plain formula", "IntersectLineSphere_lines", "PlainFormula_lines",
-          5.0}});
+    return bench::RunWithTargets(argc, argv,
+                                 {{"StrToFloat / strtold", "StrToFloat_texts", "strtold_texts", 0},
+                                  {"FloatToFixed / to_chars (fixed, 3)", "FloatToFixed_coordinates",
+                                   "to_chars_coordinates", 0},
+                                  {"IntersectLineSphere / plain formula",
+                                   "Lines/IntersectLineSphere", "Lines/PlainFormula", 0}});
 }

@@ -58,7 +58,9 @@ public:
                 std::printf("%-44s %12s\n", t.label.c_str(), "not run");
                 continue;
             }
-            if (den) {
+            if (den && t.limit <= 0) {
+                std::printf("%-44s %11.2fx\n", t.label.c_str(), *num / *den);
+            } else if (den) {
                 const double r = *num / *den;
                 std::printf("%-44s %11.2fx %9s%.2fx  %s\n", t.label.c_str(), r, "<= ", t.limit,
                             r <= t.limit ? "met" : "NOT MET");

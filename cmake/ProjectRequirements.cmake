@@ -1,20 +1,25 @@
 # SPDX-License-Identifier: MIT
-# What the build needs beyond the compiler and Qt's development files, checked at configure
-# time so that a missing piece is named with the Debian package that brings it.
+# What the build needs beyond the compiler, each named with the Debian package that brings it;
+# configure stops with that list before anything needs what is missing.
+include(FeatureSummary)
 
-function(require_file description package)
-    cmake_parse_arguments(R "" "" "PATHS" ${ARGN})
-    foreach(path IN LISTS R_PATHS)
-        if(EXISTS ${path})
-            return()
-        endif()
-    endforeach()
-    list(JOIN R_PATHS " or " where)
-    message(FATAL_ERROR "${description} is missing (${where}): install the Debian package "
-        "${package} (apt-get install ${package}), or run scripts/setup.")
-endfunction()
-
+find_package(Qt6 6.4 COMPONENTS Widgets Test)
+set_package_properties(Qt6 PROPERTIES TYPE REQUIRED
+    DESCRIPTION "Qt 6 Widgets, Test, moc and uic (Debian package qt6-base-dev)"
+    PURPOSE "The windows and their tests")
 # The windows are laid out for Liberation Sans; their tests measure it.
-require_file("The Liberation Sans face" fonts-liberation2
-    PATHS /usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf
-          /usr/share/fonts/truetype/liberation/LiberationSans-Regular.ttf)
+find_package(LiberationSans)
+set_package_properties(LiberationSans PROPERTIES TYPE REQUIRED
+    DESCRIPTION "The Liberation Sans face (Debian package fonts-liberation2)"
+    PURPOSE "The face the windows' texts are laid out for")
+find_package(PkgConfig)
+set_package_properties(PkgConfig PROPERTIES TYPE REQUIRED
+    DESCRIPTION "pkg-config (Debian package pkg-config)"
+    PURPOSE "Finds GMP and MPFR")
+find_package(MPFR)
+set_package_properties(MPFR PROPERTIES TYPE REQUIRED
+    DESCRIPTION "GMP and MPFR (Debian packages libgmp-dev and libmpfr-dev)"
+    PURPOSE "The solver's exact integers and correct rounding, and the tests' exact rationals")
+
+feature_summary(WHAT REQUIRED_PACKAGES_NOT_FOUND FATAL_ON_MISSING_REQUIRED_PACKAGES QUIET_ON_EMPTY
+    DESCRIPTION "Missing, install the Debian packages named (or run scripts/setup):")

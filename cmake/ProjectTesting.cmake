@@ -1,25 +1,31 @@
 # SPDX-License-Identifier: MIT
-# add_project_test(<name> [SOURCES <src>... | TARGET <executable>] [LIBS <lib>...]
-#                  [LABELS <label>...] [GUI] [ENVIRONMENT <var=value>...] [WRAPPER <command>...]
+# add_project_test(<name> [SOURCES <src>... | TARGET <executable> | COMMAND <command>...]
+#                  [ARGS <arg>...] [LIBS <lib>...] [LABELS <label>...] [GUI]
+#                  [ENVIRONMENT <var=value>...] [WRAPPER <command>...]
 #                  [PROPERTIES <property> <value>...])
 # One test. With SOURCES, its own executable <name>, linked against the libraries under test
-# (never their sources); with TARGET, another run of an executable made before, for instance
-# under another environment. GUI tests run on GUI_TEST_PLATFORM (offscreen by default) unless
-# ENVIRONMENT names QT_QPA_PLATFORM. WRAPPER runs the test through a command (xvfb-run ...);
-# PROPERTIES are further test properties (SKIP_RETURN_CODE 77 for a wrapper that may be missing).
+# (never their sources) and tests/support; with TARGET, a run of an executable made before, for
+# instance under another environment; with COMMAND, a script or tool. ARGS follow the program.
+# GUI tests run on GUI_TEST_PLATFORM (offscreen by default) unless ENVIRONMENT names
+# QT_QPA_PLATFORM. WRAPPER runs the test through a command (xvfb-run ...); PROPERTIES are further
+# test properties (SKIP_RETURN_CODE 77 for a wrapper or tool that may be missing, TIMEOUT).
 function(add_project_test name)
-    cmake_parse_arguments(T "GUI" "TARGET" "SOURCES;LIBS;LABELS;ENVIRONMENT;WRAPPER;PROPERTIES"
-        ${ARGN})
+    cmake_parse_arguments(T "GUI" "TARGET"
+        "SOURCES;COMMAND;ARGS;LIBS;LABELS;ENVIRONMENT;WRAPPER;PROPERTIES" ${ARGN})
     if(T_SOURCES)
         set(T_TARGET ${name})
         add_executable(${name} ${T_SOURCES})
-        target_link_libraries(${name} PRIVATE Qt6::Test ${T_LIBS})
-        target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support)
+        target_link_libraries(${name} PRIVATE Qt6::Test test_support ${T_LIBS})
         project_warnings(${name})
-    elseif(NOT T_TARGET)
-        message(FATAL_ERROR "add_project_test(${name}): SOURCES or TARGET")
     endif()
-    add_test(NAME ${name} COMMAND ${T_WRAPPER} $<TARGET_FILE:${T_TARGET}>)
+    if(T_TARGET)
+        set(command $<TARGET_FILE:${T_TARGET}>)
+    elseif(T_COMMAND)
+        set(command ${T_COMMAND})
+    else()
+        message(FATAL_ERROR "add_project_test(${name}): SOURCES, TARGET or COMMAND")
+    endif()
+    add_test(NAME ${name} COMMAND ${T_WRAPPER} ${command} ${T_ARGS})
     set(env ${T_ENVIRONMENT})
     if(T_GUI AND NOT env MATCHES "(^|;)QT_QPA_PLATFORM=")
         list(APPEND env "QT_QPA_PLATFORM=${GUI_TEST_PLATFORM}")

@@ -3,11 +3,11 @@
 // texts read in order, the solver and the report, as the window runs them. Input: line 1 names
 // the separator (see fuzz::Separator), lines 2 to 11 are A.x A.y A.z, U.x U.y U.z, S.x S.y S.z,
 // R; missing lines keep the window's defaults.
-// Promise checked: the texts are asked for in order, one at a time; the outcome is a report
-// whose six coordinates each pass the report check against the solver's points, "Pruseciky
-// nenalezeny" for a miss (the points untouched), or exactly one of the named errors: the
-// conversion error naming the last text asked for, or an overflow, invalid operation or division
-// by zero with its own message; nothing infinite or NaN in a report.
+// Promise checked: the outcome is a report whose six coordinates each pass the report check
+// against the solver's points, "Pruseciky nenalezeny" for a miss (the points untouched), or
+// exactly one of the named errors: the error of the first text in reading order that StrToFloat
+// alone rejects, or else an overflow, invalid operation or division by zero with its own
+// message; nothing infinite or NaN in a report.
 #include "fuzz.h"
 #include "report_check.h"
 
@@ -60,22 +60,28 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const std::vector<std::string_view> lines = fuzz::Lines(input);
     TFormatSettings fs;
     fs.DecimalSeparator = fuzz::Separator(lines[0]);
-    std::array<std::string, 10> texts;
+    ProblemTexts texts;
     for (std::size_t i = 0; i < texts.size(); ++i)
         texts[i] = i + 1 < lines.size() ? lines[i + 1] : kDefaults[i];
 
-    std::size_t read = 0; // texts asked for
+    // The text whose conversion must end the reading, if any, and the message it gives.
+    std::size_t firstBad = texts.size();
+    std::string badMessage;
+    for (std::size_t i = 0; i < texts.size() && firstBad == texts.size(); ++i) {
+        try {
+            StrToFloat(texts[i], fs);
+        } catch (const Exception &e) {
+            firstBad = i;
+            badMessage = e.Message();
+        }
+    }
+
     TVector3 P1 = kUntouched, P2 = kUntouched;
     try {
         TLine line;
         TSphere sphere;
-        ReadProblem(
-            [&](int i) {
-                fuzz::Require(static_cast<std::size_t>(i) == read, "a text read out of order",
-                              input);
-                return texts[read++];
-            },
-            fs, line, sphere);
+        ReadProblem(texts, fs, line, sphere);
+        fuzz::Require(firstBad == texts.size(), "a bad text read without error", input);
         for (double x : {line.A.x, line.A.y, line.A.z, line.U.x, line.U.y, line.U.z, sphere.S.x,
                          sphere.S.y, sphere.S.z, sphere.R})
             fuzz::Require(std::isfinite(x), "StrToFloat returned a non-finite value", input);
@@ -95,17 +101,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
                           error + ": " + report);
         }
     } catch (const EConvertError &e) {
-        fuzz::Require(read >= 1, "a conversion error before any text", input);
-        fuzz::Require(e.Message() ==
-                          "'" + texts[read - 1] + "' is not a valid floating point value",
+        fuzz::Require(firstBad < texts.size() && e.Message() == badMessage,
                       "conversion error not naming the first bad text", input, e.Message());
     } catch (const EMathError &e) {
         const bool overflow = typeid(e) == typeid(EOverflow);
         const bool invalid = typeid(e) == typeid(EInvalidOp);
         const bool zeroDivide = typeid(e) == typeid(EZeroDivide);
         fuzz::Require(overflow || invalid || zeroDivide, "an unnamed arithmetic error", input);
-        fuzz::Require(overflow || read == texts.size(), "a fault while converting", input,
-                      e.Message());
+        fuzz::Require(firstBad == texts.size() || e.Message() == badMessage,
+                      "a fault other than the first bad text's", input, e.Message());
         const char *message = overflow  ? "Floating point overflow"
                               : invalid ? "Invalid floating point operation"
                                         : "Floating point division by zero";

@@ -6,6 +6,7 @@
 // Promise checked (see report_check.h): the fixed form -?d+.ddd within half a thousandth of the
 // value's 17-decimal / 18-digit expansion, a tie away from zero; from 2^120 on the ten-character
 // exponent form within half a unit of its second digit; the '-' exactly when the sign is.
+#include "bits.h"
 #include "fuzz.h"
 #include "report_check.h"
 
@@ -34,9 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const std::string out = FloatToFixed(v, 5, 3);
     const std::string error = fuzz::CoordinateError(v, out);
     if (!error.empty()) {
-        char value[64];
-        std::snprintf(value, sizeof value, "%a", v);
-        fuzz::Fail(error.c_str(), input, std::string(value) + " written as \"" + out + "\"");
+        fuzz::Fail(error.c_str(), input, Show(v) + " written as \"" + out + "\"");
     }
     return 0;
 }

@@ -5,6 +5,7 @@
 // Promise checked: a finite double equal to the C library's correct rounding of the same text
 // (to long double, then to double, as sysutils.h says), or exactly the conversion error
 // naming the text, or exactly "Floating point overflow"; never anything else.
+#include "bits.h"
 #include "fuzz.h"
 
 #include "sysutils.h"
@@ -34,12 +35,6 @@ Expected Reference(std::string_view text, std::string_view separator) {
     if (std::isinf(d))
         return {Expect::Overflow};
     return {Expect::Value, d};
-}
-
-std::string Show(double v) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%a", v);
-    return buf;
 }
 
 } // namespace

@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: MIT
 #include "calculation.h"
 
-void ReadProblem(const std::function<String(int)> &text, const TFormatSettings &settings,
-                 TLine &line, TSphere &sphere) {
+void ReadProblem(const ProblemTexts &texts, const TFormatSettings &settings, TLine &line,
+                 TSphere &sphere) {
     double *const values[kInputCount] = {&line.A.x,   &line.A.y, &line.A.z,   &line.U.x,
                                          &line.U.y,   &line.U.z, &sphere.S.x, &sphere.S.y,
                                          &sphere.S.z, &sphere.R};
     for (int i = 0; i < kInputCount; ++i)
-        *values[i] = StrToFloat(text(i), settings);
+        *values[i] = StrToFloat(texts[static_cast<std::size_t>(i)], settings);
 }
 
 String PointsReport(TVector3 P1, TVector3 P2) {

@@ -7,17 +7,17 @@
 #include "solver.h"
 #include "sysutils.h"
 
-#include <functional>
+#include <array>
 
 // The values in reading order: A.x, A.y, A.z, U.x, U.y, U.z, S.x, S.y, S.z, R.
 inline constexpr int kInputCount = 10;
+using ProblemTexts = std::array<String, kInputCount>;
 
-// Reads the line and the sphere. text(i) gives the i-th text of the reading order; each is
-// converted with StrToFloat before the next is asked for, so the first bad text is the one
-// reported and no later one is read. Throws what StrToFloat throws; line and sphere are then
-// partly written.
-void ReadProblem(const std::function<String(int)> &text, const TFormatSettings &settings,
-                 TLine &line, TSphere &sphere);
+// Reads the line and the sphere from their texts in reading order, converting each with
+// StrToFloat before the next, so the first bad text is the one reported and no later one is
+// converted. Throws what StrToFloat throws; line and sphere are then partly written.
+void ReadProblem(const ProblemTexts &texts, const TFormatSettings &settings, TLine &line,
+                 TSphere &sphere);
 
 // "Pruseciky [P1.x;P1.y;P1.z]; [P2.x;P2.y;P2.z]", each coordinate as FloatToFixed(v, 5, 3).
 String PointsReport(TVector3 P1, TVector3 P2);

@@ -21,16 +21,19 @@ void TForm1::Finish(TObject *) { Close(); }
 void TForm1::Vypocet(TObject *) {
     TLine line;
     TSphere sphere;
-    ReadProblem([this](int i) { return InputText(i); }, Application->FormatSettings(), line,
-                sphere);
+    ReadProblem(InputTexts(), Application->FormatSettings(), line, sphere);
     StaticText5->Caption = IntersectionReport(sphere, line);
 }
 
-String TForm1::InputText(int i) const {
-    if (i < 3)
-        return StringGridA->Cells[0][i];
-    if (i < 6)
-        return StringGridU->Cells[0][i - 3];
-    const TEdit *const sphere[] = {EditS1, EditS2, EditS3, EditR};
-    return sphere[i - 6]->Text;
+ProblemTexts TForm1::InputTexts() const {
+    return {StringGridA->Cells[0][0],
+            StringGridA->Cells[0][1],
+            StringGridA->Cells[0][2],
+            StringGridU->Cells[0][0],
+            StringGridU->Cells[0][1],
+            StringGridU->Cells[0][2],
+            EditS1->Text,
+            EditS2->Text,
+            EditS3->Text,
+            EditR->Text};
 }

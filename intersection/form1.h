@@ -7,6 +7,7 @@
 // StaticText5. Any error leaves Vypocet at once and reaches the application's error report;
 // the window keeps what it showed.
 
+#include "calculation.h"
 #include "vcl.h"
 
 #include "ui_form1.h"
@@ -20,15 +21,15 @@ public:
     void FormCreate(TObject *Sender);
     void Finish(TObject *Sender);
     void Vypocet(TObject *Sender);
-    static constexpr THandler<TForm1> Published[] = {
-        {"FormCreate", &TForm1::FormCreate},
-        {"Finish", &TForm1::Finish},
-        {"Vypocet", &TForm1::Vypocet},
+    static constexpr THandler Published[] = {
+        VCL_PUBLISHED(TForm1, FormCreate),
+        VCL_PUBLISHED(TForm1, Finish),
+        VCL_PUBLISHED(TForm1, Vypocet),
     };
 
 private:
-    // The text of the i-th value in reading order (see calculation.h).
-    String InputText(int i) const;
+    // The ten texts in reading order (see calculation.h).
+    ProblemTexts InputTexts() const;
 };
 
 extern TForm1 *Form1;

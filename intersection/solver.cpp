@@ -1,185 +1,296 @@
 // SPDX-License-Identifier: MIT
 #include "solver.h"
 
-#include "discriminant.h"
-#include "fma_clone.h"
 #include "fpu.h"
+
+#include <gmp.h>
+#include <mpfr.h>
 
 #include <algorithm>
 #include <bit>
+#include <cfloat>
 #include <cmath>
-#include <cstdint>
+#include <limits>
 
 namespace {
 
-// ldexp and ilogb, inline for the normal range, where they are one multiply and a field read.
-HELPER double Ldexp(double x, int e) {
-    if (e >= -1022 && e <= 1023) // 2^e is a normal double: one correctly rounded multiply
-        return x * std::bit_cast<double>(static_cast<std::uint64_t>(e + 1023) << 52);
-    return std::ldexp(x, e);
+// Owners of GMP and MPFR numbers, so that an error leaving the solver frees them.
+class Integer {
+public:
+    Integer() { mpz_init(v_); }
+    ~Integer() { mpz_clear(v_); }
+    Integer(const Integer &) = delete;
+    Integer &operator=(const Integer &) = delete;
+    operator mpz_ptr() { return v_; }
+    operator mpz_srcptr() const { return v_; }
+
+private:
+    mpz_t v_;
+};
+
+class Real {
+public:
+    explicit Real(mpfr_prec_t precision) { mpfr_init2(v_, precision); }
+    ~Real() { mpfr_clear(v_); }
+    Real(const Real &) = delete;
+    Real &operator=(const Real &) = delete;
+    operator mpfr_ptr() { return v_; }
+    operator mpfr_srcptr() const { return v_; }
+
+private:
+    mpfr_t v_;
+};
+
+// x to nearest double, ties to even, subnormals included; an infinity beyond the range.
+// (mpfr_get_d gives DBL_MAX for values that round up to 2^1024.)
+double ToDouble(mpfr_srcptr x) {
+    struct Midpoint { // halfway from DBL_MAX to 2^1024, which rounds up
+        Real v{64};
+        Midpoint() {
+            mpfr_set_d(v, DBL_MAX, MPFR_RNDN);
+            mpfr_add_d(v, v, std::ldexp(1.0, 970), MPFR_RNDN);
+        }
+    };
+    static const Midpoint overflow;
+    if (mpfr_regular_p(x) && mpfr_cmpabs(x, overflow.v) >= 0)
+        return mpfr_signbit(x) ? -HUGE_VAL : HUGE_VAL;
+    return mpfr_get_d(x, MPFR_RNDN);
 }
 
-HELPER int Ilogb(double x) {
-    const auto field = static_cast<int>((std::bit_cast<std::uint64_t>(x) >> 52) & 0x7ff);
-    if (field != 0 && field != 0x7ff)
-        return field - 1023;
-    return std::ilogb(x); // zero, subnormal, infinite or NaN
+// z * 2^e rounded to double.
+double ToDouble(mpz_srcptr z, long e) {
+    Real x(std::max<mpfr_prec_t>(static_cast<mpfr_prec_t>(mpz_sizeinbase(z, 2)), MPFR_PREC_MIN));
+    mpfr_set_z(x, z, MPFR_RNDN); // exact at this precision
+    mpfr_mul_2si(x, x, e, MPFR_RNDN);
+    return ToDouble(x);
 }
 
-HELPER double MaxAbs(TVector3 v) {
-    return std::max({std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)});
+// Whether z * 2^e lies beyond the double range.
+bool Beyond(mpz_srcptr z, long e) { return std::isinf(ToDouble(z, e)); }
+
+void CheckRange(mpz_srcptr z, long e) {
+    if (Beyond(z, e))
+        throw EOverflow();
 }
 
-HELPER bool IsFinite(TVector3 v) {
-    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+// The exponent of the lowest set bit of x != 0.
+long LowestBit(double x) {
+    int e = 0;
+    const double m = std::ldexp(std::frexp(x, &e), 53); // |m| < 2^53, a whole number
+    const auto bits = static_cast<std::uint64_t>(std::fabs(m));
+    return e - 53 + std::countr_zero(bits);
 }
 
-// v * 2^e; exact unless a component drops into the subnormal range.
-HELPER TVector3 Scale(TVector3 v, int e) {
-    if (e == 0)
-        return v;
-    return {Ldexp(v.x, e), Ldexp(v.y, e), Ldexp(v.z, e)};
-}
-
-// For vectors already scaled to order 1, where nothing can overflow.
-HELPER double Dot(TVector3 p, TVector3 q) { return p.x * q.x + p.y * q.y + p.z * q.z; }
-
-// A product or partial sum left the range (inf - inf would even read as an invalid operation).
-// Redone scaled, as a step with a wider exponent would: only a sum that is itself beyond the
-// range faults.
-[[gnu::noinline]] double DotRescaled(TVector3 p, TVector3 q) {
-    const int ep = Ilogb(MaxAbs(p));
-    const int eq = Ilogb(MaxAbs(q));
-    return fpu::Checked(Ldexp(Dot(Scale(p, -ep), Scale(q, -eq)), ep + eq));
-}
-
-HELPER double CheckedDot(TVector3 p, TVector3 q) {
-    const double sum = p.x * q.x + p.y * q.y + p.z * q.z;
-    if (std::isfinite(sum) || !IsFinite(p) || !IsFinite(q))
-        return fpu::Checked(sum);
-    return DotRescaled(p, q);
-}
-
-// The rounding error of x - y, exactly (Knuth's two-sum); 0 where the difference overflowed.
-HELPER double DifferenceError(double x, double y, double d) {
-    const double yy = d - x;
-    const double e = (x - (d - yy)) + (-y - yy);
-    return std::isfinite(e) ? e : 0.0;
-}
-
-// The exponent that brings the largest magnitude among m into [1, 2); 0 if all are zero.
-HELPER int UnitExponent(double m) { return m == 0.0 ? 0 : -Ilogb(m); }
-
-// x, with a zero made positive: the plain formula's -b + sqrt(D) and -b - sqrt(D) vanish only
-// by cancellation, which gives +0, except for b = +0 and D = 0.
-HELPER double PositiveZero(double x) { return x + 0.0; }
-
-// A + t U with one rounding; or, where t = s 2^(k - j) lost digits to its own underflow,
-// S + (v + s u) 2^-j.
-HELPER TVector3 Point(TLine line, TSphere sphere, double t, double s, TVector3 u, TVector3 v,
-                      int j) {
-    const TVector3 A = line.A, U = line.U, S = sphere.S;
-    if (std::fabs(t) >= 0x1p-1022 || s == 0.0)
-        return {fpu::Checked(std::fma(t, U.x, A.x)), fpu::Checked(std::fma(t, U.y, A.y)),
-                fpu::Checked(std::fma(t, U.z, A.z))};
-    return {fpu::Checked(S.x + Ldexp(std::fma(s, u.x, v.x), -j)),
-            fpu::Checked(S.y + Ldexp(std::fma(s, u.y, v.y), -j)),
-            fpu::Checked(S.z + Ldexp(std::fma(s, u.z, v.z), -j))};
-}
-
-// 0, or a magnitude in [2^-100, 2^100): for such inputs no quantity of the quadratic can leave
-// the range, nor can a U other than zero have U*U = 0.
-HELPER bool Moderate(double x) {
-    const auto field = static_cast<unsigned>((std::bit_cast<std::uint64_t>(x) >> 52) & 0x7ff);
-    return x == 0.0 || field - (1023u - 100u) < 200u;
-}
-
-HELPER bool Moderate(TVector3 v) { return Moderate(v.x) && Moderate(v.y) && Moderate(v.z); }
-
-HELPER bool IsZero(TVector3 v) { return v.x == 0.0 && v.y == 0.0 && v.z == 0.0; }
-
-// The coefficients of a t^2 + b t + c = 0 as the plain formula forms them, for their errors in
-// its order: an overflow of a, b or c, then for a = 0 the fault of the division for t1.
-[[gnu::noinline]] void CheckCoefficients(TVector3 U, TVector3 w, double R) {
-    const double a = CheckedDot(U, U);
-    const double b = fpu::Checked(CheckedDot(U, w) * 2.0);
-    // One rounding, so R*R beyond the range is no error while c fits.
-    fpu::Checked(std::fma(-R, R, CheckedDot(w, w)));
-    if (a == 0.0) {
-        // U is zero or U*U underflowed: D = b*b, and the division for t1 faults before anything
-        // is written, 0/0 when its numerator sqrt(D) - b vanishes too.
-        const double D = fpu::Checked(b * b);
-        if (fpu::Sqrt(D) - b == 0.0)
-            throw EInvalidOp();
-        throw EZeroDivide();
+// x * 2^-low, a whole number for every input x when low is the lowest bit among them.
+void SetScaled(mpz_ptr z, double x, long low) {
+    if (x == 0.0) {
+        mpz_set_ui(z, 0);
+        return;
     }
+    int e = 0;
+    mpz_set_d(z, std::ldexp(std::frexp(x, &e), 53)); // exact
+    const long shift = e - 53 - low;
+    if (shift >= 0)
+        mpz_mul_2exp(z, z, static_cast<mp_bitcnt_t>(shift));
+    else // only trailing zero bits go
+        mpz_tdiv_q_2exp(z, z, static_cast<mp_bitcnt_t>(-shift));
+}
+
+double Component(TVector3 v, int k) { return k == 0 ? v.x : k == 1 ? v.y : v.z; }
+
+void SetComponent(TVector3 &v, int k, double x) { (k == 0 ? v.x : k == 1 ? v.y : v.z) = x; }
+
+int Sign(mpz_srcptr z) { return mpz_sgn(z); }
+
+struct Vec {
+    Integer x, y, z;
+    mpz_ptr operator[](int k) { return k == 0 ? x : k == 1 ? y : z; }
+    mpz_srcptr operator[](int k) const { return k == 0 ? x : k == 1 ? y : z; }
+};
+
+void Dot(mpz_ptr out, const Vec &p, const Vec &q) {
+    mpz_mul(out, p.x, q.x);
+    mpz_addmul(out, p.y, q.y);
+    mpz_addmul(out, p.z, q.z);
+}
+
+// Whether x + y sqrt(d) is zero (d >= 0).
+bool IsZero(mpz_srcptr x, mpz_srcptr y, mpz_srcptr d) {
+    if (mpz_sgn(y) == 0 || mpz_sgn(d) == 0)
+        return mpz_sgn(x) == 0;
+    if (mpz_sgn(x) * mpz_sgn(y) >= 0)
+        return false;
+    Integer xx, yyd;
+    mpz_mul(xx, x, x);
+    mpz_mul(yyd, y, y);
+    mpz_mul(yyd, yyd, d);
+    return mpz_cmp(xx, yyd) == 0;
+}
+
+// (x + y sqrt(d)) * 2^e / q correctly rounded to double, for d >= 0, q > 0 and a value that is
+// not zero. The exact value lies between two bounds rounded outwards; the precision doubles
+// until both round to the same double. It cannot go on for ever: an irrational value is never
+// halfway between doubles, and a rational one is met exactly once the precision holds it.
+double RoundQuadratic(mpz_srcptr x, mpz_srcptr y, mpz_srcptr d, mpz_srcptr q, long e) {
+    const auto bitsOf = [](mpz_srcptr z) {
+        return std::max<mpfr_prec_t>(static_cast<mpfr_prec_t>(mpz_sizeinbase(z, 2)), MPFR_PREC_MIN);
+    };
+    Real dExact(bitsOf(d));
+    mpfr_set_z(dExact, d, MPFR_RNDN);
+    const bool yNegative = mpz_sgn(y) < 0;
+    for (mpfr_prec_t precision = 64;; precision *= 2) {
+        Real lo(precision), hi(precision);
+        // y sqrt(d), its bounds swapped for a negative y.
+        mpfr_sqrt(lo, dExact, yNegative ? MPFR_RNDU : MPFR_RNDD);
+        mpfr_sqrt(hi, dExact, yNegative ? MPFR_RNDD : MPFR_RNDU);
+        mpfr_mul_z(lo, lo, y, MPFR_RNDD);
+        mpfr_mul_z(hi, hi, y, MPFR_RNDU);
+        mpfr_add_z(lo, lo, x, MPFR_RNDD);
+        mpfr_add_z(hi, hi, x, MPFR_RNDU);
+        mpfr_div_z(lo, lo, q, MPFR_RNDD);
+        mpfr_div_z(hi, hi, q, MPFR_RNDU);
+        mpfr_mul_2si(lo, lo, e, MPFR_RNDD); // exact: MPFR's exponent range is far wider
+        mpfr_mul_2si(hi, hi, e, MPFR_RNDU);
+        const double l = ToDouble(lo), h = ToDouble(hi);
+        if (std::bit_cast<std::uint64_t>(l) == std::bit_cast<std::uint64_t>(h))
+            return l;
+    }
+}
+
+bool IsNegativeZero(double x) { return x == 0.0 && std::signbit(x); }
+
+// Whether b = 2 ((U.x w.x + U.y w.y) + U.z w.z), w = A - S, is -0 in doubles where it is zero:
+// only when all three products are negative zeros; a zero from cancellation is +0.
+bool BIsNegativeZero(TVector3 A, TVector3 U, TVector3 S) {
+    for (int k = 0; k < 3; ++k) {
+        const double uk = Component(U, k), ak = Component(A, k), sk = Component(S, k);
+        const double wk = ak - sk; // zero only for ak == sk, and then exact, with its IEEE sign
+        if (!(uk == 0.0 || wk == 0.0) || std::signbit(uk) == std::signbit(wk))
+            return false;
+    }
+    return true;
 }
 
 } // namespace
 
-double DotProduct(TVector3 p, TVector3 q) { return CheckedDot(p, q); }
+double DotProduct(TVector3 p, TVector3 q) {
+    const double sum = p.x * q.x + p.y * q.y + p.z * q.z;
+    if (std::isfinite(sum))
+        return sum;
+    // A product or partial sum left the range: redone with the same roundings and a wider
+    // exponent, so that only a sum that is itself beyond the range faults.
+    Real s(DBL_MANT_DIG), t(DBL_MANT_DIG);
+    mpfr_set_d(s, p.x, MPFR_RNDN);
+    mpfr_mul_d(s, s, q.x, MPFR_RNDN);
+    mpfr_set_d(t, p.y, MPFR_RNDN);
+    mpfr_mul_d(t, t, q.y, MPFR_RNDN);
+    mpfr_add(s, s, t, MPFR_RNDN);
+    mpfr_set_d(t, p.z, MPFR_RNDN);
+    mpfr_mul_d(t, t, q.z, MPFR_RNDN);
+    mpfr_add(s, s, t, MPFR_RNDN);
+    return fpu::Checked(ToDouble(s));
+}
 
-// The quadratic a t^2 + 2 b' t + c = 0 of the line in the sphere's equation, solved in the stable
-// form: with D' = b'^2 - a c, q = -(b' + sign(b') sqrt(D')), the roots are q / a and c / q, so
-// that no root comes from a difference of nearly equal numbers. D' is taken as R^2 a - |w x U|^2
-// from the exact offset A - S (discriminant.h): no cancellation for lines far from the centre,
-// and its sign exact, so that an exact tangent touches. Everything is scaled by powers of two to
-// order 1, which changes no bit where nothing under- or overflows. The points are A + t U with
-// one rounding: where the plain formula's every step is exact, so is each step here, with the
-// same result, the signs of zeros included.
-WITH_FMA_CLONE
+// Everything is done on whole numbers: each input is an integer times 2^low, low the lowest
+// set bit among them, so w, the dot products, c and D are exact integers times 2^low, 2^2low or
+// 2^4low. In those integers (A, U, W = A - S, R), with D' = (U.W)^2 - (U.U)(W.W - R^2), which is
+// D / (4 2^4low), and X.k = A.k (U.U) - U.k (U.W), the roots are t = (-U.W +- sqrt(D')) / U.U
+// and the points P.k = (X.k +- U.k sqrt(D')) 2^low / U.U: no difference of rounded numbers
+// anywhere, and one correct rounding at the end.
 bool IntersectLineSphere(TSphere sphere, TLine line, TVector3 &P1, TVector3 &P2) {
-    const TVector3 A = line.A;
-    const TVector3 U = line.U;
-    const TVector3 S = sphere.S;
+    const TVector3 A = line.A, U = line.U, S = sphere.S;
     const double R = sphere.R;
+    const double inputs[] = {A.x, A.y, A.z, U.x, U.y, U.z, S.x, S.y, S.z, R};
+    long low = std::numeric_limits<long>::max();
+    for (double v : inputs)
+        if (v != 0.0)
+            low = std::min(low, LowestBit(v));
+    if (low == std::numeric_limits<long>::max())
+        low = 0;
 
-    const TVector3 w{fpu::Checked(A.x - S.x), fpu::Checked(A.y - S.y), fpu::Checked(A.z - S.z)};
-    const bool moderate = Moderate(A) && Moderate(U) && Moderate(S) && Moderate(R) && !IsZero(U);
-    if (!moderate)
-        CheckCoefficients(U, w, R);
+    Vec a, u, s, w;
+    for (int k = 0; k < 3; ++k) {
+        SetScaled(a[k], Component(A, k), low);
+        SetScaled(u[k], Component(U, k), low);
+        SetScaled(s[k], Component(S, k), low);
+    }
+    Integer r;
+    SetScaled(r, R, low);
 
-    // U = u 2^-k and (w, R) = (v, r) 2^-j, each of order 1: t = s 2^(k - j) for the roots s of
-    // |v + s u|^2 = r^2. Inputs of moderate size need no scaling: nothing they lead to leaves the
-    // range or turns subnormal, so scaling would change no bit.
-    const int k = moderate ? 0 : UnitExponent(MaxAbs(U));
-    const int j = moderate ? 0 : UnitExponent(std::max(MaxAbs(w), std::fabs(R)));
-    const TVector3 u = Scale(U, k);
-    const TVector3 v = Scale(w, j);
-    const TVector3 vl = Scale({DifferenceError(A.x, S.x, w.x), DifferenceError(A.y, S.y, w.y),
-                               DifferenceError(A.z, S.z, w.z)},
-                              j);
-    const double r = Ldexp(R, j);
+    for (int k = 0; k < 3; ++k) {
+        mpz_sub(w[k], a[k], s[k]);
+        CheckRange(w[k], low);
+    }
+    Integer uu, uw, ww, c, dq;
+    Dot(uu, u, u);
+    CheckRange(uu, 2 * low);
+    Dot(uw, u, w);
+    CheckRange(uw, 2 * low);
+    CheckRange(uw, 2 * low + 1); // b
+    Dot(ww, w, w);
+    CheckRange(ww, 2 * low);
+    mpz_mul(c, r, r);
+    mpz_sub(c, ww, c);
+    CheckRange(c, 2 * low);
 
-    const double dq = discriminant::QuarterDiscriminant(v, vl, u, r); // D/4 * 4^(j + k)
-    fpu::Checked(Ldexp(4.0 * dq, -2 * (j + k)));                      // D
-    if (!(dq >= 0.0))
+    if (ToDouble(uu, 2 * low) == 0.0) {
+        // U is zero or U.U underflows: D = b*b, and the division for t1 faults before anything
+        // is written, 0/0 when its numerator sqrt(D) - b vanishes too.
+        const double b = ToDouble(uw, 2 * low + 1);
+        const double D = fpu::Checked(b * b);
+        if (std::sqrt(D) - b == 0.0)
+            throw EInvalidOp();
+        throw EZeroDivide();
+    }
+
+    mpz_mul(dq, uw, uw);
+    Integer ac;
+    mpz_mul(ac, uu, c);
+    mpz_sub(dq, dq, ac);
+    CheckRange(dq, 4 * low + 2); // D
+    if (Sign(dq) < 0)
         return false;
 
-    const double uu = Dot(u, u);
-    const double uv = Dot(u, v);
-    const double cs = std::fma(-r, r, Dot(v, v));
-    double s1, s2;
-    if (dq == 0.0) {
-        // A tangent: one root twice, -b' / a; for b' = +0 the plain formula writes it +0 as t1
-        // and -0 as t2.
-        s2 = -uv / uu;
-        s1 = PositiveZero(s2);
-    } else if (std::signbit(uv)) {
-        const double q = std::sqrt(dq) - uv; // > 0
-        s1 = q / uu;
-        s2 = PositiveZero(cs / q);
-    } else {
-        const double q = -(uv + std::sqrt(dq)); // < 0
-        s1 = PositiveZero(cs / q);
-        s2 = q / uu;
+    // t1 and t2, for their range and for the sign of a zero product t U.k.
+    Integer minusUw, one, minusOne;
+    mpz_neg(minusUw, uw);
+    mpz_set_si(one, 1);
+    mpz_set_si(minusOne, -1);
+    bool tNegative[2];
+    for (int i = 0; i < 2; ++i) {
+        mpz_srcptr sign = i == 0 ? one : minusOne;
+        if (IsZero(minusUw, sign, dq)) {
+            // c = 0: -b + sqrt(D) or -b - sqrt(D) cancels to +0, except -b - sqrt(D) = -0 for
+            // b = +0 (then D = 0).
+            tNegative[i] = i == 1 && Sign(uw) == 0 && !BIsNegativeZero(A, U, S);
+        } else {
+            const double t = RoundQuadratic(minusUw, sign, dq, uu, 0);
+            if (std::isinf(t))
+                throw EOverflow();
+            tNegative[i] = std::signbit(t);
+        }
     }
-    const double t1 = fpu::Checked(Ldexp(s1, k - j));
-    const double t2 = fpu::Checked(Ldexp(s2, k - j));
 
-    const TVector3 Q1 = Point(line, sphere, t1, s1, u, v, j);
-    const TVector3 Q2 = Point(line, sphere, t2, s2, u, v, j);
-    P1 = Q1;
-    P2 = Q2;
+    TVector3 Q[2];
+    Integer x, uk;
+    for (int k = 0; k < 3; ++k) {
+        mpz_mul(x, a[k], uu);
+        mpz_submul(x, u[k], uw);
+        for (int i = 0; i < 2; ++i) {
+            mpz_set(uk, u[k]);
+            if (i == 1)
+                mpz_neg(uk, uk);
+            double p;
+            if (IsZero(x, uk, dq)) {
+                const double Ak = Component(A, k), Uk = Component(U, k);
+                p = IsNegativeZero(Ak) && tNegative[i] != std::signbit(Uk) ? -0.0 : 0.0;
+            } else {
+                p = RoundQuadratic(x, uk, dq, uu, low);
+            }
+            SetComponent(Q[i], k, fpu::Checked(p));
+        }
+    }
+    P1 = Q[0];
+    P2 = Q[1];
     return true;
 }

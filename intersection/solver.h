@@ -15,26 +15,27 @@ struct TSphere {
     double R = 0.0;
 };
 
-// p.x*q.x + p.y*q.y + p.z*q.z, added left to right, for finite p and q.
-// A product beyond the double range is no error while the sum fits (up to rounding).
-// Throws EOverflow when the sum leaves the double range.
+// p.x*q.x + p.y*q.y + p.z*q.z, each product and each partial sum rounded to double, added left
+// to right, for finite p and q. A product or partial sum beyond the double range is no error
+// while the sum fits. Throws EOverflow when the sum leaves the double range.
 double DotProduct(TVector3 p, TVector3 q);
 
 // Where `line` meets `sphere`, for finite inputs; R enters only as R*R.
 // Returns false when the line misses (P1, P2 untouched); true when it meets or touches, with P1
 // the point further along U and P2 the other one (the same point twice for a tangent).
-// Meeting or missing is the sign of the exact discriminant of the given doubles (w = A - S taken
-// exactly), so an exact tangent touches; only a discriminant below 2^-1000 (m |U|)^2, with
-// m = max(|A - S|, |R|), may come out either way. Where every step of the plain quadratic formula
-// (w = A - S, a = U.U, b = 2 U.w, c = w.w - R*R, D = b*b - 4ac, t = (-b +- sqrt(D)) / 2a,
-// P = tU + A) is exact in doubles, as with small whole numbers, the points are that formula's to
-// the bit, zero signs included. Elsewhere each coordinate lies within a few units in the last
-// place of max(|A|, |S|, |R|) of the exact intersection, far-away lines included; only near
-// tangency the error grows, no faster than the square root of that rounding error.
-// Throws, and then writes nothing:
+//
+// Every input is taken exactly. Meeting or missing is the sign of the exact discriminant, so an
+// exact tangent touches. Each coordinate is the exact intersection's, correctly rounded to
+// double (to nearest, ties to even; subnormals rounded once). A coordinate that is exactly zero
+// has the sign the step t*U.k + A.k gives: -0 only when A.k is -0 and t*U.k is a negative zero.
+// Where every step of the quadratic formula (w = A - S, a = U.U, b = 2 U.w, c = w.w - R*R,
+// D = b*b - 4ac, t = (-b +- sqrt(D)) / 2a, P = tU + A) is exact in doubles, as with small whole
+// numbers, these are that formula's bits.
+//
+// Throws, and then writes nothing, in the order of those steps:
+// - EOverflow when w, a dot product, a, b, c or D truly lies beyond the double range (an
+//   intermediate such as b*b beyond it is no error);
 // - EInvalidOp when U is the zero vector; when U*U underflows to zero, EInvalidOp if
-//   sqrt(b*b) - b is zero as well, otherwise EZeroDivide;
-// - EOverflow when a quantity of the quadratic a*t^2 + b*t + c = 0 (w = A - S, a = U*U,
-//   b = 2 U*w, c = w*w - R*R, the dot products, D = b*b - 4ac, t1, t2) or a result coordinate
-//   truly lies beyond the double range; an intermediate such as b*b beyond it is no error.
+//   sqrt(b*b) - b is zero as well, otherwise EZeroDivide (the division for t1);
+// - EOverflow when t1, t2 or a coordinate of a point lies beyond the double range.
 bool IntersectLineSphere(TSphere sphere, TLine line, TVector3 &P1, TVector3 &P2);

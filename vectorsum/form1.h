@@ -19,9 +19,9 @@ public:
     // Published handlers, bound by name in form1.ui.
     void Nastaveni(TObject *Sender);
     void Vypocet(TObject *Sender);
-    static constexpr THandler<TForm1> Published[] = {
-        {"Nastaveni", &TForm1::Nastaveni},
-        {"Vypocet", &TForm1::Vypocet},
+    static constexpr THandler Published[] = {
+        VCL_PUBLISHED(TForm1, Nastaveni),
+        VCL_PUBLISHED(TForm1, Vypocet),
     };
 };
 

@@ -46,8 +46,8 @@ expected=(
     share/metainfo/$id.sferon.metainfo.xml
     share/metainfo/$id.vektum.metainfo.xml
 )
-for n in 16 22 24 32 48 64 128 256; do
-    expected+=(share/icons/hicolor/${n}x$n/apps/sferon.png share/icons/hicolor/${n}x$n/apps/vektum.png)
+for picture in "$source"/data/icons/*/*.png; do
+    expected+=(share/icons/hicolor/$(basename "$(dirname "$picture")")/apps/$(basename "$picture"))
 done
 
 case "$mode" in
@@ -144,6 +144,17 @@ for name in sferon vektum; do
     grep -q "<id>$id.$name</id>" "$metainfo" &&
         grep -q "<launchable type=\"desktop-id\">$id.$name.desktop</launchable>" "$metainfo" &&
         pass "$name AppStream id and launcher" || fail "$name AppStream id or launcher"
+    # Each screenshot's size as the metadata gives it is the picture's in docs/.
+    while read -r width height picture; do
+        size=$(file -b "$source/docs/$picture" | grep -o '[0-9]* x [0-9]*')
+        [[ $size == "$width x $height" ]] && pass "$name screenshot $picture is $size" ||
+            fail "$name screenshot $picture: $width x $height in the metadata, '$size' in docs/"
+    done < <(sed -n 's|.*<image type="[a-z]*" width="\([0-9]*\)" height="\([0-9]*\)">.*/docs/\(.*\)</image>|\1 \2 \3|p' "$metainfo")
+    # A software centre drops a translation of the description that lacks any paragraph.
+    english=$(grep -c '^ *<p>' "$metainfo")
+    czech=$(grep -c '^ *<p xml:lang="cs">' "$metainfo")
+    ((english > 0 && czech == english)) && pass "$name description whole in Czech" ||
+        fail "$name description: $english paragraphs, $czech of them in Czech"
 done
 # The same data as a software centre reads it, with the launcher entries it names.
 if appstreamcli validate-tree --pedantic --no-net "$work/root" >"$work/as.log" 2>&1; then
@@ -169,9 +180,16 @@ for entry in sferon:Sferon:intersection vektum:Vektum:vectorsum; do
         fail "$name.desktop: ${out:-desktop-file-validate failed}"
     fi
     want=$(caption "$source/$dir/form1.ui")
-    [[ -n $want && $(key "$file" Name) == "$want" ]] && pass "$name Name is the caption" ||
-        fail "$name Name '$(key "$file" Name)' is not the caption '$want'"
-    [[ -n $(key "$file" Comment) ]] && pass "$name has a Comment" || fail "$name has no Comment"
+    [[ -n $want && $(key "$file" 'Name\[cs\]') == "$want" ]] && pass "$name Name[cs] is the caption" ||
+        fail "$name Name[cs] '$(key "$file" 'Name\[cs\]')' is not the caption '$want'"
+    for k in Name GenericName 'GenericName\[cs\]' Comment 'Comment\[cs\]'; do
+        [[ -n $(key "$file" "$k") ]] || fail "$name has no ${k//\\/}"
+    done
+    # The software centre shows the name the menu shows, in each language.
+    metainfo=$prefix/share/metainfo/$id.$name.metainfo.xml
+    [[ $(sed -n 's|^ *<name>\(.*\)</name>|\1|p' "$metainfo") == "$(key "$file" Name)" &&
+        $(sed -n 's|^ *<name xml:lang="cs">\(.*\)</name>|\1|p' "$metainfo") == "$want" ]] &&
+        pass "$name AppStream name is the menu's" || fail "$name AppStream name differs from Name"
     [[ $(key "$file" Exec) == "$program" && -x $prefix/bin/$program ]] && pass "$name Exec" ||
         fail "$name Exec '$(key "$file" Exec)'"
     # The window's class, fixed by the program whatever its file is called.
@@ -184,10 +202,11 @@ for entry in sferon:Sferon:intersection vektum:Vektum:vectorsum; do
     [[ -f $icon ]] && grep -q '<svg' "$icon" && pass "$name Icon names an installed SVG" ||
         fail "$name Icon '$(key "$file" Icon)' not installed"
     cmp -s "$icon" "$source/data/$name.svg" && pass "$name icon is the window's" || fail "$name icon differs"
-    # The same pictures as the window's own icon, one per size.
-    for n in 16 22 24 32 48 64 128 256; do
-        cmp -s "$prefix/share/icons/hicolor/${n}x$n/apps/$name.png" "$source/data/icons/${n}x$n/$name.png" ||
-            fail "$name ${n}x$n icon differs from the window's"
+    # The same pictures as the window's own icon, one per size scripts/icons draws.
+    for picture in "$source"/data/icons/*/"$name.png"; do
+        size=$(basename "$(dirname "$picture")")
+        cmp -s "$prefix/share/icons/hicolor/$size/apps/$name.png" "$picture" ||
+            fail "$name $size icon differs from the window's"
     done
 done
 

@@ -117,7 +117,8 @@ x11)
             [[ -n $id ]] && break
             sleep 0.1
         done
-        props=$([[ -n $id ]] && xprop -id "$id" WM_CLASS _NET_WM_NAME _NET_WM_ICON_NAME)
+        # xprop escapes UTF-8 unless its own locale is a UTF-8 one, whatever the caller has set.
+        props=$([[ -n $id ]] && LC_ALL=C.UTF-8 xprop -id "$id" WM_CLASS _NET_WM_NAME _NET_WM_ICON_NAME)
         kill $started
         wait $started 2>/dev/null
         echo "$props"

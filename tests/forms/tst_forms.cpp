@@ -37,10 +37,10 @@ public:
         calls << QStringLiteral("Pressed by ") + Sender->objectName();
         throw std::bad_alloc();
     }
-    static constexpr THandler<TBoundForm> Published[] = {
-        {"Created", &TBoundForm::Created},
-        {"Pressed", &TBoundForm::Pressed},
-        {"Exhausted", &TBoundForm::Exhausted},
+    static constexpr THandler Published[] = {
+        VCL_PUBLISHED(TBoundForm, Created),
+        VCL_PUBLISHED(TBoundForm, Pressed),
+        VCL_PUBLISHED(TBoundForm, Exhausted),
     };
 
     TButton *Button1;
@@ -89,6 +89,17 @@ private slots:
         const QString warning = vcl::MissingFaceWarning(QFont(QStringLiteral("No Such Face Sans")));
         QVERIFY(warning.contains(QStringLiteral("No Such Face Sans")));
         QVERIFY(warning.contains(QFontInfo(QFont(QStringLiteral("No Such Face Sans"))).family()));
+    }
+
+    // Qt's own dialogs and menus are drawn in the windows' face, whatever fontconfig would
+    // take for the default family.
+    void dialogsAndMenusUseTheWindowFace() {
+        StartApplication();
+        TErrorBox box(QStringLiteral("t"), QStringLiteral("message"));
+        QMenu menu;
+        menu.addAction(QStringLiteral("Kopírovat"));
+        for (const QWidget *w : std::initializer_list<const QWidget *>{&box, &menu})
+            QCOMPARE(QFontInfo(w->font()).family(), QString(vcl::kStandInFamily));
     }
 
     // Handlers are found by name in the form class's table; a name it lacks stops the form

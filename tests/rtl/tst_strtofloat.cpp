@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+#include "bits.h"
 #include "sysutils.h"
 
 #include <QFileInfo>
@@ -37,8 +38,8 @@ struct InCLocale {
     ~InCLocale() { uselocale(previous); }
 };
 
-// Exact and readable: the hexadecimal form keeps the sign of zero and every bit.
-QByteArray Show(const Outcome &o) {
+// Exact and readable (bits.h): the hexadecimal form keeps the sign of zero and every bit.
+QByteArray Printed(const Outcome &o) {
     switch (o.kind) {
     case Outcome::Invalid:
         return "conversion error";
@@ -47,10 +48,7 @@ QByteArray Show(const Outcome &o) {
     case Outcome::Value:
         break;
     }
-    char buf[64];
-    const InCLocale c;
-    std::snprintf(buf, sizeof buf, "%a (%.17g)", o.value, o.value);
-    return buf;
+    return QByteArray::fromStdString(Show(o.value));
 }
 
 Outcome Convert(std::string_view text, char32_t separator) {
@@ -163,7 +161,7 @@ private slots:
         QFETCH(QByteArray, text);
         QFETCH(uint, separator);
         QFETCH(double, value);
-        QCOMPARE(Show(Convert(text, separator)), Show({Outcome::Value, value}));
+        QCOMPARE(Printed(Convert(text, separator)), Printed({Outcome::Value, value}));
     }
 
     void rejected_data() {
@@ -208,7 +206,7 @@ private slots:
     void rejected() {
         QFETCH(QByteArray, text);
         QFETCH(uint, separator);
-        QCOMPARE(Show(Convert(text, separator)), Show({Outcome::Invalid}));
+        QCOMPARE(Printed(Convert(text, separator)), Printed({Outcome::Invalid}));
     }
 
     void overflow_data() {
@@ -224,7 +222,7 @@ private slots:
     }
     void overflow() {
         QFETCH(QByteArray, text);
-        QCOMPARE(Show(Convert(text, '.')), Show({Outcome::Overflow}));
+        QCOMPARE(Printed(Convert(text, '.')), Printed({Outcome::Overflow}));
     }
 
     void errorCarriesTextAsGiven_data() {
@@ -258,7 +256,7 @@ private slots:
         // clang-format on
         QList<QByteArray> inC;
         for (const auto &[text, separator] : texts)
-            inC << Show(Convert(text, separator));
+            inC << Printed(Convert(text, separator));
 
         const QByteArray saved = setlocale(LC_ALL, nullptr);
         const auto restore = qScopeGuard([&] { setlocale(LC_ALL, saved.constData()); });
@@ -270,7 +268,7 @@ private slots:
         }
         QCOMPARE(QByteArray(localeconv()->decimal_point), QByteArray(","));
         for (std::size_t i = 0; i < std::size(texts); ++i)
-            QCOMPARE(Show(Convert(texts[i].first, texts[i].second)), inC[qsizetype(i)]);
+            QCOMPARE(Printed(Convert(texts[i].first, texts[i].second)), inC[qsizetype(i)]);
 
         TFormatSettings czech;
         czech.DecimalSeparator = U',';
@@ -391,9 +389,9 @@ private slots:
         for (const Case &c : cases) {
             const Outcome expected = Reference(c.cText);
             const Outcome actual = Convert(c.text, c.separator);
-            if (Show(actual) != Show(expected))
+            if (Printed(actual) != Printed(expected))
                 qWarning("text %.200s%s", c.text.c_str(), c.text.size() > 200 ? "..." : "");
-            QCOMPARE(Show(actual), Show(expected));
+            QCOMPARE(Printed(actual), Printed(expected));
             values += expected.kind == Outcome::Value;
             invalid += expected.kind == Outcome::Invalid;
             overflow += expected.kind == Outcome::Overflow;

@@ -4,7 +4,9 @@
 // The quadratic formula in doubles, step by step as written, with no checks: w = A - S,
 // a = U.U, b = 2 U.w, c = w.w - R*R, D = b*b - 4*a*c, t = (-b +- sqrt(D)) / (2a), P = t*U + A.
 // The floor the solver is measured against, and what it must equal where every step is exact.
-// With `exact` given, it is cleared when any operation rounds (found by fma residues).
+// With `exact` given, it is cleared when any operation rounds (found by fma residues, which are
+// themselves exact only clear of the subnormal range: a tiny product, quotient or root counts
+// as rounded).
 
 #include "solver.h"
 
@@ -18,7 +20,7 @@ public:
 
     double Mul(double x, double y) const {
         const double p = x * y;
-        if (exact_ && std::fma(x, y, -p) != 0.0)
+        if (exact_ && (std::fma(x, y, -p) != 0.0 || (Tiny(p) && x != 0.0 && y != 0.0)))
             *exact_ = false;
         return p;
     }
@@ -34,13 +36,13 @@ public:
     double Sub(double x, double y) const { return Add(x, -y); }
     double Div(double n, double d) const {
         const double q = n / d;
-        if (exact_ && std::fma(q, d, -n) != 0.0)
+        if (exact_ && (std::fma(q, d, -n) != 0.0 || (Tiny(q) && n != 0.0)))
             *exact_ = false;
         return q;
     }
     double Sqrt(double x) const {
         const double s = std::sqrt(x);
-        if (exact_ && std::fma(s, s, -x) != 0.0)
+        if (exact_ && (std::fma(s, s, -x) != 0.0 || (Tiny(s) && x != 0.0)))
             *exact_ = false;
         return s;
     }
@@ -49,6 +51,9 @@ public:
     }
 
 private:
+    // Where a residue could itself underflow, so that fma would no longer show it.
+    static bool Tiny(double r) { return std::fabs(r) < 0x1p-968; }
+
     bool *exact_;
 };
 

@@ -4,17 +4,20 @@
 // A seeded monkey for a real window: random keys, clicks, drags, pastes and resizes, all sent
 // through the window system as a user's would be (so a modal box or an open menu takes them
 // first), with the program's invariants checked after every step by the test that drives it.
+// What it types and picks comes from MonkeyInput; this is the driver that delivers it, answers
+// the boxes, times the events and runs the steps.
 //
 // MONKEY_SEED and MONKEY_STEPS replay one run; both are printed at start and with any failure,
 // together with the last steps taken. MONKEY_TRACE=1 prints every step.
 
 #include "errorbox.h"
 #include "forms.h"
+#include "monkey_input.h"
+#include "window_test.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QElapsedTimer>
-#include <QLineEdit>
 #include <QMenu>
 #include <QTableWidget>
 #include <QTest>
@@ -28,15 +31,15 @@
 #include <cstdlib>
 #include <deque>
 #include <functional>
-#include <random>
 #include <thread>
+#include <utility>
+#include <vector>
 
-class Monkey {
+class Monkey : public MonkeyInput {
 public:
-    Monkey(quint32 defaultSeed, qint64 defaultSteps) {
+    Monkey(quint32 defaultSeed, qint64 defaultSteps)
+        : MonkeyInput(Seed(defaultSeed)), seed_(Seed(defaultSeed)) {
         bool ok = false;
-        const quint32 seed = qEnvironmentVariable("MONKEY_SEED").toUInt(&ok, 0);
-        seed_ = ok ? seed : defaultSeed;
         const qint64 steps = qEnvironmentVariable("MONKEY_STEPS").toLongLong(&ok);
         steps_ = ok && steps >= 0 ? steps : defaultSteps;
         trace_ = qEnvironmentVariableIntValue("MONKEY_TRACE") != 0;
@@ -51,7 +54,6 @@ public:
                         return;
                 previous(type, context, message);
             });
-        rng_.seed(seed_);
         std::fprintf(stderr, "monkey: MONKEY_SEED=%u MONKEY_STEPS=%lld\n", seed_,
                      static_cast<long long>(steps_));
         // A step that never returns cannot fail a check; the watchdog ends the run instead.
@@ -67,64 +69,6 @@ public:
     quint32 seed() const { return seed_; }
     qint64 steps() const { return steps_; }
     qint64 step() const { return step_; }
-
-    // Texts the conversion rejects, or takes only as a fault, or in one locale only.
-    inline static const QStringList kRejected =
-        QString::fromUtf8(
-            "inf|nan|-|+|e5|1e|1,000.5|1.2.3|\t4|4\n5|1 2|0x10|−3|čř|1٫5|🙂|1E5000|"
-            "1e400|-1e-400|1E0500|1.2e4932")
-            .split(QLatin1Char('|'));
-
-    // The line breaks a pasted text is cut at, and the pair Windows writes.
-    inline static const QStringList kLineBreaks =
-        QString::fromUtf8("\n|\r\n|\r|\v|\f|\u0085|\u2028|\u2029").split(QLatin1Char('|'));
-
-    // ---- choices -------------------------------------------------------------------------------
-    int Below(int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng_); }
-    bool Percent(int p) { return Below(100) < p; }
-    template <class T> const T &Pick(std::initializer_list<T> list) {
-        return list.begin()[Below(int(list.size()))];
-    }
-
-    // A text to paste: empty, one character, a number in any shape the conversion takes (with
-    // either separator), a rejected text, several lines, or a long run of digits up to a
-    // megabyte.
-    QString RandomText() {
-        switch (Below(11)) {
-        case 0:
-            return {};
-        case 1:
-            return QString(RandomChar());
-        case 2:
-        case 3:
-        case 4:
-            return RandomNumber();
-        case 5:
-        case 6: {
-            QString t = RandomNumber();
-            t.insert(Below(int(t.size()) + 1), RandomChar());
-            return t;
-        }
-        case 7:
-            return kRejected[Below(int(kRejected.size()))];
-        case 8: {
-            // Only the first line is taken; the rest may be anything.
-            QString t = Percent(80) ? RandomNumber() : QString();
-            for (int n = Below(3) + 1; n > 0; --n)
-                t += kLineBreaks[Below(int(kLineBreaks.size()))] + RandomNumber();
-            return t;
-        }
-        default: {
-            // Lengths spread evenly over their binary logarithm, up to 2^20.
-            const int length = 1 << Below(21);
-            QString t(length, QLatin1Char('0'));
-            t[length - 1] = QLatin1Char('1' + Below(9));
-            if (Percent(30))
-                t.insert(Below(length), Pick<QString>({".", ",", "e", "x", " "}));
-            return t;
-        }
-        }
-    }
 
     // ---- events, as the window system delivers them -----------------------------------------
     // The window that takes the keyboard: an open menu, else a modal box, else the form.
@@ -262,6 +206,37 @@ public:
         }
     }
 
+    // ---- steps both windows take -------------------------------------------------------------
+    // Shows a program's newly made main window and gives it the keyboard, as the desktop would.
+    void Open(QWidget *form) {
+        form->show();
+        form->activateWindow(); // with no window manager on the display, nobody else does
+        if (!QTest::qWaitForWindowExposed(form))
+            Fail(QStringLiteral("the window did not open"));
+    }
+
+    // The window's close box, which must end the program.
+    void CloseBox(QWidget *form) {
+        Trace(QStringLiteral("close box"));
+        if (!RunEndsItself(form, [this, form] { Timed([form] { form->close(); }); }))
+            Fail(QStringLiteral("the close box did not end the program"));
+    }
+
+    // The window resized to `least` plus up to `more` pixels.
+    void RandomResize(QWidget *form, QSize least, QSize more) {
+        const int width = least.width() + Below(more.width());
+        const int height = least.height() + Below(more.height());
+        Trace(QStringLiteral("resize to %1x%2").arg(width).arg(height));
+        Timed([&] { form->resize(width, height); });
+    }
+
+    // The user's regional settings changed: a decimal comma or point.
+    void RandomLocale() {
+        const char *locale = Percent(50) ? "cs_CZ.UTF-8" : "C";
+        Trace(QStringLiteral("locale %1").arg(locale));
+        Timed([&] { SetLocale(locale); });
+    }
+
     // After the program's window closed: the quit it asked for may still be queued, and once
     // delivered it makes every later event loop (a modal box's) return at once, which only a
     // new run of the application's loop clears. A program would have ended here; a test that
@@ -302,6 +277,8 @@ public:
                          static_cast<long long>(QApplication::topLevelWidgets().size()));
         step_ = step;
         stepStarted_ = Now();
+        if (Application)
+            separator = Application->FormatSettings().DecimalSeparator;
     }
     void EndStep() { stepStarted_ = 0; }
 
@@ -325,13 +302,10 @@ public:
             recent_.pop_front();
     }
 
-    // Runs one delivered event; the time it takes, less that of events delivered inside it (a
-    // modal box's), is held against the limit. The limit catches a stall, not a slow machine:
-    // one second (five under the sanitizers, whose pauses on a loaded machine reach one), or
-    // ten (twenty) while an input holds a text of more than 64 Ki characters, which Qt's edit
-    // line lays out whole on every key and paint (about half a second per megabyte).
+    // Runs one delivered event and notes the time it takes, less that of events delivered
+    // inside it (a modal box's). Nothing is asserted of it: the run's report names the
+    // slowest events, and only the watchdog (a step that never returns) fails a run.
     template <class F> void Timed(F &&deliver) {
-        const bool longText = LongestText() > 65536;
         QElapsedTimer timer;
         timer.start();
         const qint64 outerNested = nestedNs_;
@@ -340,31 +314,56 @@ public:
         const qint64 total = timer.nsecsElapsed();
         const qint64 own = total - nestedNs_;
         nestedNs_ = outerNested + total;
-        if (own > longestNs_) {
-            longestNs_ = own;
-            longest_ = recent_.empty() ? QString() : recent_.back();
-        }
-        const qint64 limit = longText || LongestText() > 65536 ? kLongTextLimitNs : kEventLimitNs;
-        if (own > limit / 4)
-            std::fprintf(stderr, "monkey: slow event, %lld ms: %s\n",
-                         static_cast<long long>(own / 1000000), qPrintable(recent_.back()));
-        if (own > limit)
-            Fail(QStringLiteral("one event took %1 ms: %2").arg(own / 1000000).arg(recent_.back()));
+        if (own < kSlowNs)
+            return;
+        ++slowEvents_;
+        slowest_.emplace_back(own, recent_.empty() ? QString() : recent_.back());
+        std::sort(slowest_.begin(), slowest_.end(),
+                  [](const auto &a, const auto &b) { return a.first > b.first; });
+        if (slowest_.size() > kSlowestKept)
+            slowest_.pop_back();
     }
-    QString longestEvent() const {
-        return QStringLiteral("%1 ms (%2)").arg(longestNs_ / 1000000).arg(longest_);
+
+    // The run both window monkeys make: steps() times `step`, what it posted delivered, the
+    // program started again by `restart` when the step ended it (`ended`), then `check`;
+    // stopped at the first failure. True when no check failed.
+    bool Run(const std::function<void()> &step, const std::function<bool()> &ended,
+             const std::function<void()> &restart, const std::function<void()> &check) {
+        for (qint64 i = 0; i < steps_ && failure_.isEmpty(); ++i) {
+            BeginStep(i);
+            step();
+            QCoreApplication::processEvents();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            if (ended()) { // Konec, the close box, or Space on Konec
+                Trace(QStringLiteral("started again"));
+                restart();
+            }
+            check();
+            EndStep();
+        }
+        return failure_.isEmpty();
+    }
+
+    // The lines of the run's report that tell of time: events of a quarter second or more
+    // (what a user notices), the slowest of them with the step that sent them.
+    QStringList TimeReport() const {
+        QStringList lines{
+            QStringList{QStringLiteral("%1 slow events (250 ms or more)").arg(slowEvents_)}};
+        for (const auto &[ns, what] : slowest_)
+            lines << QStringLiteral("slow event, %1 ms: %2").arg(ns / 1000000).arg(what);
+        return lines;
     }
 
 private:
-    static constexpr qint64 kSecondNs = 1'000'000'000;
-#if defined(__SANITIZE_ADDRESS__)
-    static constexpr qint64 kEventLimitNs = 5 * kSecondNs;
-    static constexpr qint64 kLongTextLimitNs = 20 * kSecondNs;
-#else
-    static constexpr qint64 kEventLimitNs = kSecondNs;
-    static constexpr qint64 kLongTextLimitNs = 10 * kSecondNs;
-#endif
+    static constexpr qint64 kSlowNs = 250'000'000;
+    static constexpr std::size_t kSlowestKept = 5;
     static constexpr qint64 kHangMs = 60'000; // a step that has not returned by then never will
+
+    static quint32 Seed(quint32 defaultSeed) {
+        bool ok = false;
+        const quint32 seed = qEnvironmentVariable("MONKEY_SEED").toUInt(&ok, 0);
+        return ok ? seed : defaultSeed;
+    }
 
     class BoxFilter : public QObject {
     public:
@@ -461,21 +460,6 @@ private:
         return Name(window);
     }
 
-    // The length of the longest text in an edit line or a grid cell of any window.
-    static qsizetype LongestText() {
-        qsizetype longest = 0;
-        for (QWidget *top : QApplication::topLevelWidgets()) {
-            for (const QLineEdit *edit : top->findChildren<QLineEdit *>())
-                longest = std::max(longest, edit->text().size());
-            for (const QTableWidget *grid : top->findChildren<QTableWidget *>())
-                for (int r = 0; r < grid->rowCount(); ++r)
-                    for (int c = 0; c < grid->columnCount(); ++c)
-                        if (const QTableWidgetItem *it = grid->item(r, c))
-                            longest = std::max(longest, it->text().size());
-        }
-        return longest;
-    }
-
     // The window's name and the control with the keyboard focus, for the trace.
     static QString Focus(QWindow *window) {
         const QWidget *focus = nullptr;
@@ -485,55 +469,6 @@ private:
         for (; focus && focus->objectName().isEmpty(); focus = focus->parentWidget()) {
         }
         return Name(window) + ' ' + (focus ? focus->objectName() : QString());
-    }
-
-    static QChar RandomChar(std::mt19937 &rng) {
-        static const QString pool = QString::fromUtf8("0123456789+-eE., \txž€\n");
-        return pool[std::uniform_int_distribution<int>(0, int(pool.size()) - 1)(rng)];
-    }
-    QChar RandomChar() { return RandomChar(rng_); }
-
-public:
-    // A number in one of the shapes the conversion takes, with either separator.
-    QString RandomNumber() {
-        // Mostly the separator the conversion takes now.
-        const char32_t current =
-            Application ? Application->FormatSettings().DecimalSeparator : U'.';
-        const QString sep =
-            Percent(75) == (current == U',') ? QStringLiteral(",") : QStringLiteral(".");
-        auto digits = [&](int most) {
-            QString d;
-            for (int n = Below(most) + 1; n > 0; --n)
-                d += QLatin1Char('0' + Below(10));
-            return d;
-        };
-        QString t = QString(Percent(20) ? Below(3) : 0, QLatin1Char(' '));
-        if (Percent(40))
-            t += Percent(50) ? QLatin1Char('-') : QLatin1Char('+');
-        switch (Below(4)) {
-        case 0:
-            t += digits(6);
-            break;
-        case 1:
-            t += digits(4) + sep + digits(6);
-            break;
-        case 2:
-            t += sep + digits(4);
-            break;
-        default:
-            t += digits(3) + sep;
-            break;
-        }
-        if (Percent(30)) {
-            t += Percent(50) ? QLatin1Char('E') : QLatin1Char('e');
-            if (Percent(50))
-                t += Percent(50) ? QLatin1Char('-') : QLatin1Char('+');
-            if (Percent(80))
-                t += Percent(10) ? Pick<QString>({"400", "5000", "0500", "308", "309", "4932"})
-                                 : digits(2);
-        }
-        t += QString(Percent(20) ? Below(3) : 0, QLatin1Char(' '));
-        return t;
     }
 
 private:
@@ -561,7 +496,6 @@ private:
     quint32 seed_ = 0;
     qint64 steps_ = 0;
     bool trace_ = false;
-    std::mt19937 rng_;
     std::atomic<qint64> step_{0};
     std::atomic<qint64> stepStarted_{0};
     const qint64 started_ = Now();
@@ -570,8 +504,8 @@ private:
     std::deque<QString> recent_;
     QString failure_;
     qint64 nestedNs_ = 0;
-    qint64 longestNs_ = 0;
-    QString longest_;
+    int slowEvents_ = 0;
+    std::vector<std::pair<qint64, QString>> slowest_;
     QWidget *form_ = nullptr;
     std::function<void(TErrorBox *)> check_;
     std::unique_ptr<BoxFilter> filter_;

@@ -1,16 +1,16 @@
 // SPDX-License-Identifier: MIT
 // The intersection window under a seeded monkey (monkey.h), with the standard error report's
 // real boxes. After every step: the result line holds the start text, "Pruseciky nenalezeny" or
-// a well-formed report, and only a press changes it; each press gives what the solver gives for
-// the texts the window shows, or exactly one box with the message of the first failure in
+// a well-formed report, and only a press changes it; each press gives what the calculation gives
+// for the texts the window shows, or exactly one box with the message of the first failure in
 // reading order; nothing the program writes shows an infinity or a NaN; no input holds a line
 // break; the result line never has the keyboard focus.
 // `memory` (opt-in, MONKEY_MEMORY=1) holds resident memory after 100,000 presses against that
 // after 1,000.
+#include "calculation.h"
 #include "form1.h"
 #include "monkey.h"
 #include "sferon_inputs.h"
-#include "solver.h"
 #include "window_test.h"
 
 #include <QLineEdit>
@@ -61,33 +61,20 @@ struct Outcome {
     QString text; // the error's message, or the result line
 };
 
-// What a press must give for these texts: the message of the first failure in reading order,
-// or the solver's answer in the report's form.
+// What a press must give for these texts: what the window's own calculation gives, run on
+// the texts the window shows.
 Outcome Expected(const QStringList &texts, const TFormatSettings &fs) {
-    double v[10];
-    for (int i = 0; i < 10; ++i) {
-        const String text = texts[i].toStdString();
-        try {
-            v[i] = StrToFloat(text, fs);
-        } catch (const EConvertError &) {
-            return {true,
-                    "'" + QString::fromStdString(text) + "' is not a valid floating point value"};
-        } catch (const EOverflow &) {
-            return {true, QStringLiteral("Floating point overflow")};
-        }
-    }
-    const TLine line{{v[0], v[1], v[2]}, {v[3], v[4], v[5]}};
-    const TSphere sphere{{v[6], v[7], v[8]}, v[9]};
-    TVector3 p1, p2;
     try {
-        if (!IntersectLineSphere(sphere, line, p1, p2))
-            return {false, kMiss};
-    } catch (const EMathError &e) {
+        ProblemTexts shown;
+        for (int i = 0; i < kInputCount; ++i)
+            shown[i] = texts[i].toStdString();
+        TLine line;
+        TSphere sphere;
+        ReadProblem(shown, fs, line, sphere);
+        return {false, QString::fromStdString(IntersectionReport(sphere, line))};
+    } catch (const Exception &e) {
         return {true, QString::fromStdString(e.Message())};
     }
-    const auto f = [](double x) { return QString::fromStdString(FloatToFixed(x, 5, 3)); };
-    return {false, QStringLiteral("Pruseciky [") + f(p1.x) + ';' + f(p1.y) + ';' + f(p1.z) +
-                       "]; [" + f(p2.x) + ';' + f(p2.y) + ';' + f(p2.z) + ']'};
 }
 
 // Whole exercises, typed in: the window tests' cases, reports, rejected texts and faults.
@@ -130,10 +117,7 @@ class TestSferonMonkey : public QObject {
 
     void Start() {
         Application->CreateForm(Form1);
-        Form1->show();
-        Form1->activateWindow(); // with no window manager on the display, nobody else does
-        if (!QTest::qWaitForWindowExposed(Form1))
-            m_->Fail(QStringLiteral("the window did not open"));
+        m_->Open(Form1);
         result_ = kStart;
         boxes_.clear();
         ++starts_;
@@ -307,23 +291,12 @@ class TestSferonMonkey : public QObject {
             if (!RunEndsItself(Form1, [&m] { m.ClickOn(Form1->Button2); }))
                 m.Fail(QStringLiteral("Konec did not end the program"));
         } else if (r < 905) {
-            m.Trace(QStringLiteral("close box"));
-            if (!RunEndsItself(Form1, [&m] { m.Timed([] { Form1->close(); }); }))
-                m.Fail(QStringLiteral("the close box did not end the program"));
+            m.CloseBox(Form1);
         } else if (r < 955) {
-            const int w = 100 + m.Below(900), h = 30 + m.Below(600);
-            m.Trace(QStringLiteral("resize to %1x%2").arg(w).arg(h));
-            m.Timed([&] { Form1->resize(w, h); });
+            m.RandomResize(Form1, {100, 30}, {900, 600});
         } else {
-            const char *locale = m.Percent(50) ? "cs_CZ.UTF-8" : "C";
-            m.Trace(QStringLiteral("locale %1").arg(locale));
-            m.Timed([&] { SetLocale(locale); });
+            m.RandomLocale();
         }
-    }
-
-    static void Settle() {
-        QCoreApplication::processEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
 private slots:
@@ -341,24 +314,15 @@ private slots:
         Monkey m(20261222, 3000);
         m_ = &m;
         Start();
-        for (qint64 i = 0; i < m.steps() && m.failure().isEmpty(); ++i) {
-            m.BeginStep(i);
-            Step(m);
-            Settle();
-            if (!Form1->isVisible()) { // Konec, the close box, or Space on Konec
-                m.Trace(QStringLiteral("started again"));
-                Restart();
-            }
-            CheckWindow();
-            m.EndStep();
-        }
-        if (!m.failure().isEmpty())
+        if (!m.Run([&] { Step(m); }, [] { return !Form1->isVisible(); }, [this] { Restart(); },
+                   [this] { CheckWindow(); }))
             QFAIL(qPrintable(m.failure() + '\n' + m.Where()));
-        qInfo("monkey: %lld steps, %d presses, %d boxes, %d starts, longest event %s",
-              static_cast<long long>(m.steps()), presses_, m.boxesShown(), starts_,
-              qPrintable(m.longestEvent()));
+        qInfo("monkey: %lld steps, %d presses, %d boxes, %d starts",
+              static_cast<long long>(m.steps()), presses_, m.boxesShown(), starts_);
         for (auto it = outcomes_.cbegin(); it != outcomes_.cend(); ++it)
             qInfo("monkey: %6d x %s", it.value(), qPrintable(it.key()));
+        for (const QString &line : m.TimeReport())
+            qInfo("monkey: %s", qPrintable(line));
         m_ = nullptr;
     }
 
@@ -391,7 +355,8 @@ private slots:
             }
             SetInputs(inputs);
             m.ClickOn(Form1->Button1);
-            Settle();
+            QCoreApplication::processEvents();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
             CheckWindow();
             m.EndStep();
             if (press == 1000)

@@ -3,19 +3,13 @@
 // they were set, the w row holds only its heading until the first press of the window and the
 // sum after it, no error is reported and no box opens, and no cell shows an infinity or a NaN.
 #include "form1.h"
+#include "grid_row.h"
 #include "monkey.h"
 #include "window_test.h"
 
 #include <memory>
 
 namespace {
-
-QStringList Row(const TStringGrid *grid) {
-    QStringList cells;
-    for (int col = 0; col < grid->colCount(); ++col)
-        cells << grid->cellText(col, 0);
-    return cells;
-}
 
 const QStringList kU{"u=", "3", "2", "1"};
 const QStringList kV{"v=", "6", "8", "9"};
@@ -34,10 +28,7 @@ class TestVektumMonkey : public QObject {
 
     void Start() {
         Application->CreateForm(Form1);
-        Form1->show();
-        Form1->activateWindow(); // with no window manager on the display, nobody else does
-        if (!QTest::qWaitForWindowExposed(Form1))
-            m_->Fail(QStringLiteral("the window did not open"));
+        m_->Open(Form1);
         pressed_ = false;
         ++starts_;
         connect(Form1->Button1, &QAbstractButton::clicked, this, [this] {
@@ -92,17 +83,11 @@ class TestVektumMonkey : public QObject {
                 m.Timed([] { Form1->resize(287, 194); });
             }
         } else if (r < 935) {
-            m.Trace(QStringLiteral("close box"));
-            if (!RunEndsItself(Form1, [&m] { m.Timed([] { Form1->close(); }); }))
-                m.Fail(QStringLiteral("the close box did not end the program"));
+            m.CloseBox(Form1);
         } else if (r < 985) {
-            const int width = 60 + m.Below(700), height = 30 + m.Below(500);
-            m.Trace(QStringLiteral("resize to %1x%2").arg(width).arg(height));
-            m.Timed([&] { Form1->resize(width, height); });
+            m.RandomResize(Form1, {60, 30}, {700, 500});
         } else {
-            const char *locale = m.Percent(50) ? "cs_CZ.UTF-8" : "C";
-            m.Trace(QStringLiteral("locale %1").arg(locale));
-            m.Timed([&] { SetLocale(locale); });
+            m.RandomLocale();
         }
     }
 
@@ -121,22 +106,13 @@ private slots:
         Monkey m(20261223, 3000);
         m_ = &m;
         Start();
-        for (qint64 i = 0; i < m.steps() && m.failure().isEmpty(); ++i) {
-            m.BeginStep(i);
-            Step(m);
-            QCoreApplication::processEvents();
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-            if (!Form1->isVisible()) {
-                m.Trace(QStringLiteral("started again"));
-                Restart();
-            }
-            CheckWindow();
-            m.EndStep();
-        }
-        if (!m.failure().isEmpty())
+        if (!m.Run([&] { Step(m); }, [] { return !Form1->isVisible(); }, [this] { Restart(); },
+                   [this] { CheckWindow(); }))
             QFAIL(qPrintable(m.failure() + '\n' + m.Where()));
-        qInfo("monkey: %lld steps, %d presses, %d starts, longest event %s",
-              static_cast<long long>(m.steps()), presses_, starts_, qPrintable(m.longestEvent()));
+        qInfo("monkey: %lld steps, %d presses, %d starts", static_cast<long long>(m.steps()),
+              presses_, starts_);
+        for (const QString &line : m.TimeReport())
+            qInfo("monkey: %s", qPrintable(line));
         m_ = nullptr;
     }
 };

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "form1.h"
+#include "grid_row.h"
 #include "window_test.h"
 
 #include <QApplication>
@@ -19,20 +20,13 @@ public:
         TForm1::Nastaveni(Sender);
         throw EOverflow();
     }
-    static constexpr THandler<TFailingForm1> Published[] = {
-        {"Nastaveni", &TFailingForm1::Nastaveni},
-        {"Vypocet", &TFailingForm1::Vypocet},
+    static constexpr THandler Published[] = {
+        VCL_PUBLISHED(TFailingForm1, Nastaveni),
+        VCL_PUBLISHED(TFailingForm1, Vypocet),
     };
 };
 
 namespace {
-
-QStringList Row(const TStringGrid *grid) {
-    QStringList cells;
-    for (int col = 0; col < grid->colCount(); ++col)
-        cells << grid->cellText(col, 0);
-    return cells;
-}
 
 enum class Input { Keys, F2ThenKeys, DoubleClickThenKeys, Erase };
 

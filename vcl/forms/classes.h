@@ -10,9 +10,6 @@
 #include <QString>
 #include <QWidget>
 
-#include <string_view>
-#include <type_traits>
-
 using TObject = QObject;
 using TComponent = QWidget; // a form's owner: a parent widget, or none for a main window
 
@@ -41,14 +38,3 @@ private:
 };
 
 } // namespace vcl
-
-// Lets window code convert a control's text property directly: StrToFloat(EditR->Text, fs).
-// clang-format 14 lays requires-clauses out badly.
-// clang-format off
-template <class T>
-    requires(std::is_convertible_v<const T &, String> &&
-             !std::is_convertible_v<const T &, std::string_view>)
-double StrToFloat(const T &text, const TFormatSettings &settings) {
-    return StrToFloat(std::string_view(String(text)), settings);
-}
-// clang-format on

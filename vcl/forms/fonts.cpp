@@ -2,6 +2,7 @@
 #include "fonts.h"
 
 #include <QFontInfo>
+#include <QGuiApplication>
 
 namespace vcl {
 namespace {
@@ -40,6 +41,12 @@ QString MissingFaceWarning(const QFont &font) {
                           "the windows are drawn in %2 instead, and their texts may run under "
                           "the controls")
         .arg(family, found);
+}
+
+void UseWindowFaceForDialogs() {
+    QFont font = QGuiApplication::font();
+    font.setFamily(QString::fromLatin1(kStandInFamily));
+    QGuiApplication::setFont(font);
 }
 
 QString SymbolToUnicode(const QString &text) {

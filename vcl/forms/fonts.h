@@ -21,6 +21,10 @@ QFont MapFont(const QString &name, int height);
 // controls. By default asks for the windows' own font, which is then ready for them.
 QString MissingFaceWarning(const QFont &font = MapFont(QStringLiteral("MS Sans Serif"), -11));
 
+// Gives the application's own dialogs and menus (the error report, a text box's context menu)
+// the windows' face at the platform's size: "sans-serif" may resolve to any installed face.
+void UseWindowFaceForDialogs();
+
 // Text in the Symbol typeface's encoding (one char per byte) as Unicode.
 QString SymbolToUnicode(const QString &text);
 

@@ -19,7 +19,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <map>
 #include <new>
 
 TApplication *Application = nullptr;
@@ -81,12 +80,12 @@ TForm::TForm(TComponent *Owner) : QWidget(Owner, Qt::Window) {
 
 void TForm::Close() { close(); }
 
-void TForm::ApplyDefinition(const Handlers &handlers) {
+void TForm::Loaded(std::span<const THandler> published, TApplication &application) {
     ApplyFonts();
     ApplyProgramIcon(this);
     ApplyGeometry();
     StackLabels();
-    BindEvents(handlers);
+    BindEvents(published, application);
 }
 
 void TForm::ApplyGeometry() {
@@ -141,34 +140,31 @@ void TForm::StackLabels() {
         (*it)->lower();
 }
 
-const TNotifyEvent &TForm::Handler(const Handlers &handlers, const QString &control,
-                                   const char *event, const QString &name) const {
-    const auto it = handlers.find(name);
-    if (it == handlers.end())
+TNotifyEvent TForm::Handler(std::span<const THandler> published, const QString &control,
+                            const char *event, const QString &name) const {
+    const auto it = std::find_if(published.begin(), published.end(), [&name](const THandler &h) {
+        return name == QLatin1String(h.Name);
+    });
+    if (it == published.end())
         throw Exception("The window definition " + objectName().toStdString() + " binds " +
                         control.toStdString() + "." + event + " to '" + name.toStdString() +
                         "', which " + metaObject()->className() + " does not publish");
-    return it->second;
+    return it->Method;
 }
 
-void TForm::BindEvents(const Handlers &handlers) {
+void TForm::BindEvents(std::span<const THandler> published, TApplication &application) {
     for (QAbstractButton *button : findChildren<QAbstractButton *>()) {
         const QString name = button->property("OnClick").toString();
         if (name.isEmpty())
             continue;
-        const TNotifyEvent &handler = Handler(handlers, button->objectName(), "OnClick", name);
-        connect(button, &QAbstractButton::clicked, this,
-                [handler, button] { Application->Dispatch(handler, button); });
+        const TNotifyEvent handler = Handler(published, button->objectName(), "OnClick", name);
+        connect(button, &QAbstractButton::clicked, this, [this, &application, handler, button] {
+            application.Dispatch(*this, handler, button);
+        });
     }
     const QString onCreate = property("OnCreate").toString();
-    if (!onCreate.isEmpty())
-        Handler(handlers, objectName(), "OnCreate", onCreate);
-}
-
-void TForm::changeEvent(QEvent *e) {
-    QWidget::changeEvent(e);
-    if (e->type() == QEvent::LocaleChange && Application)
-        Application->ReadRegionalSettings();
+    onCreate_ =
+        onCreate.isEmpty() ? nullptr : Handler(published, objectName(), "OnCreate", onCreate);
 }
 
 void TForm::closeEvent(QCloseEvent *e) {
@@ -192,6 +188,7 @@ void TApplication::Initialize() {
     // The names the desktop knows a program by are fixed at its start (program.h), not taken
     // from the title; no display name is set, so Qt appends nothing to the forms' captions.
     ReadRegionalSettings();
+    vcl::UseWindowFaceForDialogs();
     const QString missing = vcl::MissingFaceWarning();
     if (!missing.isEmpty())
         std::fprintf(stderr, "%s: %s\n", title_.c_str(), qPrintable(missing));
@@ -199,6 +196,7 @@ void TApplication::Initialize() {
 
 void TApplication::Adopt(TForm *form) {
     forms_.emplace_back(form);
+    form->installEventFilter(this);
     if (!mainForm_)
         mainForm_ = form;
 }
@@ -214,29 +212,23 @@ int TApplication::Run() {
 
 void TApplication::Terminate() { QCoreApplication::quit(); }
 
-bool TApplication::ApplyDefinition(TForm *form, const TForm::Handlers &handlers) noexcept {
+bool TApplication::Load(TForm &form, std::span<const THandler> published) noexcept {
     try {
-        form->ApplyDefinition(handlers);
+        form.Loaded(published, *this);
         return true;
     } catch (const std::bad_alloc &) {
-        HandleException(form, Exception(kOutOfMemory));
+        HandleException(&form, Exception(kOutOfMemory));
     } catch (const Exception &e) {
-        HandleException(form, e);
+        HandleException(&form, e);
     } catch (const std::exception &e) {
-        HandleException(form, Exception(e.what()));
+        HandleException(&form, Exception(e.what()));
     }
     return false;
 }
 
-void TApplication::RunOnCreate(TForm *form, const TForm::Handlers &handlers) noexcept {
-    const QString onCreate = form->property("OnCreate").toString();
-    if (const auto it = handlers.find(onCreate); !onCreate.isEmpty() && it != handlers.end())
-        Dispatch(it->second, form);
-}
-
-void TApplication::Dispatch(const TNotifyEvent &handler, TObject *sender) noexcept {
+void TApplication::Dispatch(TForm &form, TNotifyEvent handler, TObject *sender) noexcept {
     try {
-        handler(sender);
+        (form.*handler)(sender);
     } catch (const std::bad_alloc &) {
         HandleException(sender, Exception(kOutOfMemory));
     } catch (const Exception &e) {
@@ -246,6 +238,12 @@ void TApplication::Dispatch(const TNotifyEvent &handler, TObject *sender) noexce
     } catch (...) {
         HandleException(sender, Exception("Unknown error"));
     }
+}
+
+bool TApplication::eventFilter(QObject *watched, QEvent *e) {
+    if (e->type() == QEvent::LocaleChange)
+        ReadRegionalSettings();
+    return QObject::eventFilter(watched, e);
 }
 
 void TApplication::HandleException(TObject *sender, const Exception &e) noexcept {

@@ -9,23 +9,23 @@
 //
 // Handlers are bound by name through a table the form class keeps, `Published`: each entry a
 // name and a pointer to the member function it stands for, so the compiler checks every one.
-// A name in the definition that the table lacks stops CreateForm with an error naming the
-// definition, the control and the name. Each bound handler runs through TApplication::Dispatch,
-// which calls it directly and catches every error it raises, so no exception ever unwinds
-// through a Qt frame.
+// CreateForm reads the table once, while it binds the definition's events; a name the table
+// lacks stops CreateForm with an error naming the definition, the control and the name. Each
+// bound handler runs through TApplication::Dispatch, which calls it directly and catches every
+// error it raises, so no exception ever unwinds through a Qt frame.
 
 #include "classes.h"
 
 #include <QPointer>
 #include <QWidget>
 
-#include <array>
 #include <cstddef>
 #include <functional>
-#include <map>
 #include <memory>
+#include <span>
 #include <vector>
 
+class TApplication;
 class TForm;
 
 // The message of an allocation that failed, as the report shows it.
@@ -38,20 +38,25 @@ namespace vcl {
 bool RoomToLayOut(qsizetype characters);
 } // namespace vcl
 
-// An event handler, bound to the form it belongs to.
-using TNotifyEvent = std::function<void(TObject *Sender)>;
+// An event handler: a published member function of a form, given the control that raised the
+// event.
+using TNotifyEvent = void (TForm::*)(TObject *Sender);
 
 // One entry of a form class's `Published` table: a handler's name in the definition and the
 // member function it calls.
-template <class F> struct THandler {
+struct THandler {
     const char *Name;
-    void (F::*Method)(TObject *Sender);
+    TNotifyEvent Method;
 };
+// The entry for Form::Handler, its name spelt once: VCL_PUBLISHED(TForm1, Vypocet).
+#define VCL_PUBLISHED(Form, Handler)                                                               \
+    THandler { #Handler, static_cast < TNotifyEvent>(&Form::Handler) }
 
 // A form: a sizeable top-level window on the button-face colour.
 // Definition properties on the form: Left, Top, Width, Height (outer, in pixels), Caption,
 // FontName/FontHeight (the window font), OnCreate (a handler's name).
-// On any control: FontName/FontHeight/FontCharset, and OnClick on buttons.
+// On any control: FontName/FontHeight; on labels and static texts also FontCharset; OnClick
+// on buttons.
 class TForm : public QWidget {
     Q_OBJECT
     Q_PROPERTY(QString Caption READ caption WRITE setCaption)
@@ -78,24 +83,27 @@ public:
 
     // A form class lists its handlers here (see the top of this header); a form with none
     // keeps this empty one.
-    static constexpr std::array<THandler<TForm>, 0> Published{};
+    static constexpr std::span<const THandler> Published{};
+
+    // Called once, by CreateForm, after the form class's constructor has set up the
+    // definition: applies what it says beyond Qt's own properties and binds its events to the
+    // handlers of `published`, which `application` runs. Throws when the definition names a
+    // handler `published` lacks.
+    void Loaded(std::span<const THandler> published, TApplication &application);
+    // The handler the definition names for OnCreate, or null.
+    TNotifyEvent OnCreate() const { return onCreate_; }
 
 private:
-    friend class TApplication;
-    using Handlers = std::map<QString, TNotifyEvent>;
-    // Applies what the definition says beyond Qt's own properties and binds its events;
-    // throws when the definition names a handler that `handlers` lacks.
-    void ApplyDefinition(const Handlers &handlers);
     void ApplyGeometry();
     void ApplyFonts();
     void StackLabels();
-    void BindEvents(const Handlers &handlers);
-    const TNotifyEvent &Handler(const Handlers &handlers, const QString &control, const char *event,
-                                const QString &name) const;
+    void BindEvents(std::span<const THandler> published, TApplication &application);
+    TNotifyEvent Handler(std::span<const THandler> published, const QString &control,
+                         const char *event, const QString &name) const;
+
+    TNotifyEvent onCreate_ = nullptr;
 
 protected:
-    // The system's change of regional settings reaches every window (QApplication::event).
-    void changeEvent(QEvent *e) override;
     void closeEvent(QCloseEvent *e) override;
 };
 
@@ -117,16 +125,17 @@ public:
     template <class F> void CreateForm(F *&reference) {
         reference = nullptr;
         auto form = std::make_unique<F>(nullptr);
-        TForm::Handlers handlers;
-        for (const auto &h : F::Published)
-            handlers.emplace(QString::fromLatin1(h.Name),
-                             [f = form.get(), m = h.Method](TObject *sender) { (f->*m)(sender); });
-        if (!ApplyDefinition(form.get(), handlers))
+        if (!Load(*form, F::Published))
             return;
         reference = form.release();
         Adopt(reference);
-        RunOnCreate(reference, handlers);
+        if (const TNotifyEvent onCreate = reference->OnCreate())
+            Dispatch(*reference, onCreate, reference);
     }
+
+    // Runs `form`'s `handler` for `sender`; every error it raises goes to HandleException, an
+    // allocation that fails as "Out of memory". Never throws.
+    void Dispatch(TForm &form, TNotifyEvent handler, TObject *sender) noexcept;
 
     // Shows the main form and runs the message loop until it ends; without a main form (its
     // definition was rejected) returns 1 at once.
@@ -159,17 +168,16 @@ public:
     // The decimal separator of the user's locale: LC_ALL, else LC_NUMERIC, else LANG.
     static char32_t LocaleDecimalSeparator();
 
+protected:
+    // A form's LocaleChange, sent when the system's regional settings change, reads them again.
+    bool eventFilter(QObject *watched, QEvent *e) override;
+
 private:
-    friend class TForm;
-    // Runs `handler` for `sender`; every error it raises goes to HandleException, an
-    // allocation that fails as "Out of memory". Never throws.
-    void Dispatch(const TNotifyEvent &handler, TObject *sender) noexcept;
     // The standard error report: a modal error box (errorbox.h), titled after the program.
     void ShowException(const Exception &e);
     void ReadRegionalSettings();
-    bool ApplyDefinition(TForm *form, const TForm::Handlers &handlers) noexcept;
+    bool Load(TForm &form, std::span<const THandler> published) noexcept;
     void Adopt(TForm *form);
-    void RunOnCreate(TForm *form, const TForm::Handlers &handlers) noexcept;
 
     std::vector<QPointer<TForm>> forms_;
     QPointer<TForm> mainForm_;

@@ -35,19 +35,13 @@ void TCustomLabel::setCaption(const QString &caption) {
     Refresh();
 }
 
-void TCustomLabel::setAutoSize(bool on) {
-    autoSize_ = on;
-    Refresh();
-}
-
 bool TCustomLabel::event(QEvent *e) {
     if (e->type() == QEvent::DynamicPropertyChange)
         Refresh();
     const bool handled = QLabel::event(e);
     if (e->type() == QEvent::Polish) {
         polished_ = true;
-        if (autoSize_)
-            resize(sizeHint());
+        resize(sizeHint());
     }
     return handled;
 }
@@ -102,7 +96,7 @@ void TCustomLabel::Refresh() {
     setText(symbol ? vcl::SymbolToUnicode(caption_) : caption_);
     // Sized once polished (before it is first shown or measured), not for each of the
     // definition's font, height and caption in turn: each sizing lays the text out three times.
-    if (autoSize_ && polished_)
+    if (polished_)
         resize(sizeHint());
 }
 

@@ -10,7 +10,7 @@
 
 #include <vector>
 
-// Texts shown on the window: a caption, sized to it unless AutoSize is off. A definition can
+// Texts shown on the window: a caption, the control sized to it. A definition can
 // give a control the Symbol character set (dynamic property FontCharset = "SYMBOL_CHARSET");
 // its caption is then shown through that encoding. A definition that makes the text
 // selectable by mouse (textInteractionFlags) also gets a Copy / Select All menu, so the text
@@ -19,14 +19,11 @@
 class TCustomLabel : public QLabel {
     Q_OBJECT
     Q_PROPERTY(QString Caption READ caption WRITE setCaption)
-    Q_PROPERTY(bool AutoSize READ autoSize WRITE setAutoSize)
 public:
     explicit TCustomLabel(QWidget *parent = nullptr);
 
     QString caption() const { return caption_; }
     void setCaption(const QString &caption);
-    bool autoSize() const { return autoSize_; }
-    void setAutoSize(bool on);
 
     vcl::TextProperty<TCustomLabel, &TCustomLabel::caption, &TCustomLabel::setCaption> Caption{
         this};
@@ -42,7 +39,6 @@ private:
 
     QString caption_;
     bool polished_ = false;
-    bool autoSize_ = true;
     bool selectable_ = false; // by the mouse, as the definition says
 };
 

@@ -110,31 +110,6 @@ String PadLeft(String s, int width) {
     return s;
 }
 
-// The common case in one step. Away from a tie by more than the expansion's rounding can move
-// a value (and more than the error of x below), rounding the expansion half away from zero and
-// rounding the exact value to nearest give the same digits, and std::to_chars gives the latter.
-// x = m * 10^decimals is kept below 2^50, where the expansion holds every place down to a
-// hundredth of the last written one.
-bool FixedFast(double m, int decimals, String &out) {
-    static constexpr double kPow10[] = {1e0, 1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7, 1e8,
-                                        1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16};
-    if (decimals > 16)
-        return false;
-    const double scale = kPow10[decimals];
-    const double x = m * scale; // within 2^-53 x of the exact product
-    if (!(x < 0x1p50))
-        return false;
-    const double fraction = x - static_cast<double>(static_cast<std::int64_t>(x));
-    // The expansion's rounding reaches 1e-17 * max(x, 10 * scale); the product's error 2^-53 x.
-    const double reach = 0x1p-52 * x + 1e-16 * scale;
-    if (!(std::fabs(fraction - 0.5) > reach))
-        return false;
-    char buf[64];
-    const auto r = std::to_chars(buf, buf + sizeof buf, m, std::chars_format::fixed, decimals);
-    out.append(buf, r.ptr);
-    return true;
-}
-
 String NonFinite(double value) { return std::isnan(value) ? "NAN" : value < 0 ? "-INF" : "INF"; }
 
 } // namespace
@@ -151,8 +126,7 @@ String FloatToFixed(double value, int width, int decimals) {
     } else {
         if (negative)
             out += '-';
-        if (!FixedFast(m, std::max(decimals, 0), out))
-            out += Fixed(ReportExpansion(m), std::max(decimals, 0));
+        out += Fixed(ReportExpansion(m), std::max(decimals, 0));
     }
     return PadLeft(std::move(out), width);
 }

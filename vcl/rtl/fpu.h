@@ -19,21 +19,4 @@ inline double Checked(double x) {
     return x;
 }
 
-// n / d for finite n, d: 0/0 -> EInvalidOp, n/0 -> EZeroDivide, otherwise Checked(n / d).
-inline double Divide(double n, double d) {
-    if (d == 0.0) {
-        if (n == 0.0)
-            throw EInvalidOp();
-        throw EZeroDivide();
-    }
-    return Checked(n / d);
-}
-
-// Square root of a finite x: x < 0 -> EInvalidOp.
-inline double Sqrt(double x) {
-    if (x < 0.0)
-        throw EInvalidOp();
-    return Checked(std::sqrt(x));
-}
-
 } // namespace fpu

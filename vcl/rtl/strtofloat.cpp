@@ -5,7 +5,6 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
-#include <limits>
 #include <locale.h>
 #include <string>
 
@@ -43,26 +42,6 @@ long double ReadNormalised(const char *s) {
     static const locale_t c = newlocale(LC_ALL_MASK, "C", locale_t{});
     // The copy holds only digits, 'e' and a sign, which every locale reads alike.
     return c ? strtold_l(s, nullptr, c) : std::strtold(s, nullptr);
-}
-
-// 0.<digits> * 10^count as <digits> * 10^p, in one correctly rounded operation where both
-// factors are exact in extended precision: up to 19 digits, and 10^p up to 10^27 (5^27 < 2^64).
-// Then it is what strtold gives, at a fraction of the cost.
-bool ReadExact(const std::string &digits, std::int64_t p, long double &value) {
-    static constexpr long double kPow10[] = {1e0L,  1e1L,  1e2L,  1e3L,  1e4L,  1e5L,  1e6L,
-                                             1e7L,  1e8L,  1e9L,  1e10L, 1e11L, 1e12L, 1e13L,
-                                             1e14L, 1e15L, 1e16L, 1e17L, 1e18L, 1e19L, 1e20L,
-                                             1e21L, 1e22L, 1e23L, 1e24L, 1e25L, 1e26L, 1e27L};
-    if constexpr (std::numeric_limits<long double>::digits < 64)
-        return false;
-    if (digits.size() > 19 || p < -27 || p > 27)
-        return false;
-    std::uint64_t n = 0;
-    for (char d : digits)
-        n = n * 10 + static_cast<std::uint64_t>(d - '0');
-    const auto x = static_cast<long double>(n);
-    value = p >= 0 ? x * kPow10[p] : x / kPow10[-p];
-    return true;
 }
 
 } // namespace
@@ -134,11 +113,6 @@ double StrToFloat(std::string_view text, const TFormatSettings &settings) {
     if (exp10 < kMinExp10)
         return zero;
 
-    if (long double value;
-        !sticky && ReadExact(digits, exp10 - static_cast<std::int64_t>(digits.size()), value)) {
-        const double stored = static_cast<double>(value);
-        return negative ? -stored : stored;
-    }
     if (sticky)
         digits += '1';
     const auto count = static_cast<std::int64_t>(digits.size());
