@@ -145,7 +145,7 @@ void LoadQtTranslation(QTranslator &translator) {
 // An error that leaves an event handler, ours or Qt's (an allocation that fails while a
 // megabyte is laid out), goes to the standard report once the event is over, instead of
 // unwinding through the event loop.
-class Application final : public QApplication {
+class ReportingApplication final : public QApplication {
 public:
     using QApplication::QApplication;
     bool notify(QObject *receiver, QEvent *event) override {
@@ -225,7 +225,7 @@ TProgram::TProgram(int argc, char **argv, const ProgramInfo &info) {
     }
     startingProgram = &info;
     const QtMessageHandler previousHandler = qInstallMessageHandler(StartMessages);
-    qt_ = std::make_unique<Application>(qtArgc_, qtArgv_);
+    qt_ = std::make_unique<ReportingApplication>(qtArgc_, qtArgv_);
     qInstallMessageHandler(previousHandler);
     // The messages go on, unless they tell of the platform we asked for first and did without
     // (Wayland's plugin not installed, or its compositor gone): X11 then serves as well.
