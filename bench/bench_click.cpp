@@ -177,21 +177,20 @@ BENCHMARK_CAPTURE(PressRejected, Click, &MouseClick)->Unit(benchmark::kMicroseco
 BENCHMARK(ClickUnbound)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char **argv) {
-    const auto app = ShowIntersectionWindow();
-    if (!app)
-        return 1;
-    constexpr double us = 1e-6;
-    return bench::RunWithTargets(
-        argc, argv,
-        {{"Vypocet, a result", "Press/Dispatch", "", 50 * us},
-         {"Vypocet, a rejected text to the report hook", "PressRejected/Dispatch", "", 50 * us},
-         {"  reading the ten controls", "ReadControls", "", 0},
-         {"  converting the ten texts", "Convert", "", 0},
-         {"  solving", "Solve", "", 0},
-         {"  formatting the report", "Format", "", 0},
-         {"  setting the result line", "SetCaption", "", 0},
-         {"  then painting the result line", "PaintResult", "", 0},
-         {"mouse click on Vypocet, to the pixels", "Press/Click", "", 0},
-         {"mouse click on a rejected text", "PressRejected/Click", "", 0},
-         {"mouse click with no handler (Qt's share)", "ClickUnbound", "", 0}});
+    return WithIntersectionWindow(argc, argv, [&] {
+        constexpr double us = 1e-6;
+        return bench::RunWithTargets(
+            argc, argv,
+            {{"Vypocet, a result", "Press/Dispatch", "", 50 * us},
+             {"Vypocet, a rejected text to the report hook", "PressRejected/Dispatch", "", 50 * us},
+             {"  reading the ten controls", "ReadControls", "", 0},
+             {"  converting the ten texts", "Convert", "", 0},
+             {"  solving", "Solve", "", 0},
+             {"  formatting the report", "Format", "", 0},
+             {"  setting the result line", "SetCaption", "", 0},
+             {"  then painting the result line", "PaintResult", "", 0},
+             {"mouse click on Vypocet, to the pixels", "Press/Click", "", 0},
+             {"mouse click on a rejected text", "PressRejected/Click", "", 0},
+             {"mouse click with no handler (Qt's share)", "ClickUnbound", "", 0}});
+    });
 }

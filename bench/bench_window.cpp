@@ -7,8 +7,8 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDialog>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QTest>
 #include <QTimer>
 
@@ -70,6 +70,32 @@ void Paste(benchmark::State &state, const std::string &text) {
     Form1->Button1->setFocus(); // ends the edit
 }
 
+// Ctrl+V of `length` digits into the middle of EditR's "12345678", then Ctrl+Z and Ctrl+Shift+Z
+// (`step` says which is timed); each a single step of the box's own history.
+void PasteUndoRedo(benchmark::State &state, int length, int step) {
+    Prepare("12345678");
+    QApplication::clipboard()->setText(QString(length, '7'));
+    TEdit *edit = Form1->EditR;
+    edit->setFocus();
+    const auto press = [edit](QKeySequence::StandardKey key) {
+        QTest::keySequence(edit, QKeySequence::keyBindings(key).value(0));
+        QCoreApplication::processEvents(); // and painted
+    };
+    const QKeySequence::StandardKey keys[] = {QKeySequence::Paste, QKeySequence::Undo,
+                                              QKeySequence::Redo};
+    for (auto _ : state) {
+        state.PauseTiming();
+        edit->setText("12345678");
+        edit->setCursorPosition(4);
+        for (int k = 0; k < step; ++k)
+            press(keys[k]);
+        state.ResumeTiming();
+        press(keys[step]);
+    }
+    if (edit->text().size() != (step == 1 ? 8 : 8 + length))
+        state.SkipWithError("the text is not what the step gives");
+}
+
 // The standard report, a modal box, closed as soon as it is up.
 void ErrorBox(benchmark::State &state, const std::string &text) {
     Prepare(text);
@@ -77,7 +103,7 @@ void ErrorBox(benchmark::State &state, const std::string &text) {
     for (auto _ : state) {
         QTimer::singleShot(0, [] {
             if (QWidget *box = QApplication::activeModalWidget())
-                static_cast<QMessageBox *>(box)->accept();
+                static_cast<QDialog *>(box)->accept();
         });
         QTest::mouseClick(Form1->Button1, Qt::LeftButton);
     }
@@ -98,17 +124,31 @@ BENCHMARK_CAPTURE(Calculate, million_digit_exponent_rejected, "5E" + std::string
 BENCHMARK_CAPTURE(Repaint, defaults, std::string("3"))->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Repaint, megabyte_in_a_cell, "0." + kMegabyte)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Paste, megabyte_of_digits, "0." + kMegabyte)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(PasteUndoRedo, paste_128k, 128 << 10, 0)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(PasteUndoRedo, undo_128k, 128 << 10, 1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(PasteUndoRedo, redo_128k, 128 << 10, 2)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(PasteUndoRedo, paste_1m, 1 << 20, 0)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(PasteUndoRedo, undo_1m, 1 << 20, 1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(PasteUndoRedo, redo_1m, 1 << 20, 2)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(PasteUndoRedo, paste_10m, 10 << 20, 0)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+BENCHMARK_CAPTURE(PasteUndoRedo, undo_10m, 10 << 20, 1)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+BENCHMARK_CAPTURE(PasteUndoRedo, redo_10m, 10 << 20, 2)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 BENCHMARK_CAPTURE(ErrorBox, short_message, std::string("abc"))->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(ErrorBox, megabyte_message, std::string(1 << 20, ' '))
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
 
 int main(int argc, char **argv) {
-    const auto app = ShowIntersectionWindow();
-    if (!app)
-        return 1;
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return WithIntersectionWindow(argc, argv, [&] {
+        benchmark::Initialize(&argc, argv);
+        benchmark::RunSpecifiedBenchmarks();
+        benchmark::Shutdown();
+        return 0;
+    });
 }

@@ -9,16 +9,16 @@
 
 #include <QTest>
 
-#include <memory>
-
-// The application, or null when the window never appeared.
-inline std::unique_ptr<TApplication> ShowIntersectionWindow() {
+// Starts the program on Qt's offscreen platform unless QT_QPA_PLATFORM says otherwise; `body`
+// runs once the window is shown, and its result is main's.
+template <class F> int WithIntersectionWindow(int argc, char **argv, F &&body) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    auto app = StartApplication("Sferon");
+    vcl::TProgram program(argc, argv, {"Sferon", "io.github.vector_geometry.sferon", "", ""});
+    StartApplication("Sferon");
     Application->CreateForm(Form1);
     Form1->show();
     if (!QTest::qWaitForWindowExposed(Form1))
-        return nullptr;
-    return app;
+        return 1;
+    return body();
 }

@@ -20,6 +20,20 @@ if(HARDENING)
     else()
         add_link_options(LINKER:-z,relro,-z,now)
     endif()
+    # Stack-clash and control-flow protection, where the compiler has them for this target.
+    include(CheckCXXCompilerFlag)
+    set(flags -fstack-clash-protection -fcf-protection)
+    if(WIN32)
+        # Windows probes its stacks itself (__chkstk); MinGW-w64's GCC 12 fails on it with SEH.
+        list(REMOVE_ITEM flags -fstack-clash-protection)
+    endif()
+    foreach(flag IN LISTS flags)
+        string(MAKE_C_IDENTIFIER "HAVE${flag}" have)
+        check_cxx_compiler_flag(${flag} ${have})
+        if(${have})
+            add_compile_options(${flag})
+        endif()
+    endforeach()
 endif()
 
 # Reproducible builds: every date that goes into the programs (the times Qt's resource

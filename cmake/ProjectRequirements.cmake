@@ -16,6 +16,10 @@ find_package(PkgConfig)
 set_package_properties(PkgConfig PROPERTIES TYPE REQUIRED
     DESCRIPTION "pkg-config (Debian package pkg-config)"
     PURPOSE "Finds GMP and MPFR")
+find_package(MPFR)
+set_package_properties(MPFR PROPERTIES TYPE REQUIRED
+    DESCRIPTION "GMP and MPFR (Debian packages libgmp-dev and libmpfr-dev)"
+    PURPOSE "The solver's exact integers and correct rounding, and the tests' exact rationals")
 
 feature_summary(WHAT REQUIRED_PACKAGES_NOT_FOUND FATAL_ON_MISSING_REQUIRED_PACKAGES QUIET_ON_EMPTY
     DESCRIPTION "Missing, install the Debian packages named (or run scripts/setup):")

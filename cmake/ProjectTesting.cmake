@@ -17,7 +17,8 @@
 function(add_project_test name)
     cmake_parse_arguments(T "GUI" "TARGET"
         "SOURCES;COMMAND;ARGS;LIBS;LABELS;ENVIRONMENT;WRAPPER;PROPERTIES" ${ARGN})
-    if(WIN32 AND (T_WRAPPER OR name IN_LIST WINDOWS_LEFT_OUT))
+    if(WIN32 AND (T_WRAPPER OR name IN_LIST WINDOWS_LEFT_OUT OR
+                  (T_TARGET AND NOT TARGET ${T_TARGET}))) # a run of one left out
         return()
     endif()
     if(T_SOURCES)

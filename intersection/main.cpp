@@ -7,7 +7,6 @@ int main(int argc, char *argv[]) {
                           {"Sferon", PROGRAM_ID, PROGRAM_VERSION,
                            "Finds where a straight line meets a sphere, in a window with Czech "
                            "captions."});
-    TApplication app(program.Argc(), program.Argv());
     Application->Initialize();
     Application->CreateForm(Form1);
     return Application->Run();

@@ -6,7 +6,6 @@ int main(int argc, char *argv[]) {
     vcl::TProgram program(argc, argv,
                           {"Vektum", PROGRAM_ID, PROGRAM_VERSION,
                            "Shows two vectors and their sum, in a window with Czech captions."});
-    TApplication app(program.Argc(), program.Argv());
     Application->Initialize();
     Application->CreateForm(Form1); // runs Nastaveni
     return Application->Run();

@@ -8,7 +8,6 @@
 
 int main(int argc, char *argv[]) {
     vcl::TProgram program(argc, argv, {PROGRAM_NAME, PROGRAM_ID, "", ""});
-    TApplication app(program.Argc(), program.Argv());
     Application->Initialize();
     Application->CreateForm(Form1);
     FirstFrameProbe probe(Form1);

@@ -34,11 +34,10 @@ class TestSferonAccessibility : public QObject {
     Q_OBJECT
 
     QStringList errors_;
-    std::unique_ptr<TApplication> app_;
 
 private slots:
     void initTestCase() {
-        app_ = StartApplication("/usr/bin/Sferon");
+        StartApplication("/usr/bin/Sferon");
         QAccessible::setActive(true);
     }
 
@@ -280,5 +279,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestSferonAccessibility)
+WINDOW_TEST_MAIN(TestSferonAccessibility)
 #include "tst_accessibility_sferon.moc"

@@ -15,8 +15,6 @@ using namespace accessible;
 class TestVektumAccessibility : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<TApplication> app_;
-
     static QAccessibleInterface *table(const QString &name) {
         const QList<QAccessibleInterface *> found = Find(Of(Form1), QAccessible::Table, name);
         return found.size() == 1 ? found.first() : nullptr;
@@ -37,14 +35,14 @@ class TestVektumAccessibility : public QObject {
 
 private slots:
     void initTestCase() {
-        app_ = StartApplication("/usr/bin/Vektum");
+        StartApplication("/usr/bin/Vektum");
         QAccessible::setActive(true);
         Application->CreateForm(Form1);
         Form1->show();
         QVERIFY(QTest::qWaitForWindowExposed(Form1));
     }
     void cleanupTestCase() {
-        app_.reset();
+        delete Form1;
         Form1 = nullptr;
     }
 
@@ -87,5 +85,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestVektumAccessibility)
+WINDOW_TEST_MAIN(TestVektumAccessibility)
 #include "tst_accessibility_vektum.moc"

@@ -87,7 +87,6 @@ double ExpectedRatio() {
 class TestHighDpi : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<TApplication> app_;
     QList<Defined> definition_;
     double ratio_ = 1;
 
@@ -96,13 +95,13 @@ private slots:
         ratio_ = ExpectedRatio();
         definition_ = ReadDefinition(QStringLiteral(WINDOW_DEFINITION));
         QVERIFY(definition_.size() > 1);
-        app_ = StartApplication();
+        StartApplication();
         Application->CreateForm(Form1);
         Form1->show();
         QVERIFY(QTest::qWaitForWindowExposed(Form1));
     }
     void cleanupTestCase() {
-        app_.reset();
+        delete Form1;
         Form1 = nullptr;
     }
 
@@ -229,5 +228,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestHighDpi)
+WINDOW_TEST_MAIN(TestHighDpi)
 #include "tst_highdpi.moc"

@@ -95,7 +95,6 @@ int main(int argc, char **argv) {
                 platform[] = "-platform", xcb[] = "xcb";
     char *args[] = {argv[0], reverse, title, other, platform, xcb, nullptr};
     vcl::TProgram program(6, args, kInfo);
-    TApplication app(program.Argc(), program.Argv());
     Application->Initialize();
     TestProgram test;
     return QTest::qExec(&test, argc, argv);

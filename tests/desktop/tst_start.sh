@@ -17,6 +17,17 @@ check() { # <what> <command...>: passes when the command succeeds
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
+# without_wayland <program file>: prints the path of a copy of it whose qt.conf gives Qt a plugin
+# directory with X11's platform plugin only, as where qt6-wayland is not installed.
+without_wayland() {
+    local copy=$work/no-wayland-$(basename "$1")
+    mkdir -p "$copy/plugins/platforms"
+    cp "$1" "$copy/"
+    ln -sf "$(qtpaths6 --plugin-dir)/platforms/libqxcb.so" "$copy/plugins/platforms/"
+    printf '[Paths]\nPlugins = %s\n' "$copy/plugins" >"$copy/qt.conf"
+    echo "$copy/$(basename "$1")"
+}
+
 case "$mode" in
 plain)
     for entry in "${programs[@]}"; do
@@ -30,6 +41,14 @@ plain)
             check "$program $option exits 0" test $rc -eq 0
             check "$program $option writes nothing on stderr" test ! -s "$work/err"
         done
+        # A text that cannot be written is a failure, said in one line.
+        for option in --help --version; do
+            "$exe" "$option" >/dev/full 2>"$work/err"
+            rc=$?
+            check "$program $option to a full disk exits 1 (got $rc)" test $rc -eq 1
+            check "$program $option to a full disk says so in one line" \
+                test "$(cat "$work/err")" == "$program: cannot write to standard output: No space left on device"
+        done
         "$exe" --help >"$work/out" 2>&1
         check "$program --help starts with its usage" grep -qx "Usage: $program" "$work/out"
         "$exe" --version >"$work/out" 2>&1
@@ -41,6 +60,15 @@ plain)
         check "$program without a display says so in one line" test "$(cat "$work/err")" == \
             "$program: cannot open a window: no display (DISPLAY or WAYLAND_DISPLAY is not set)"
 
+        # Started with no fonts at all: the warning says so instead of naming an empty face.
+        printf '<?xml version="1.0"?>\n<fontconfig><cachedir>%s</cachedir></fontconfig>\n' \
+            "$work/fc-cache" >"$work/no-fonts.conf"
+        FONTCONFIG_FILE="$work/no-fonts.conf" QT_QPA_PLATFORM=offscreen timeout 5 "$exe" \
+            >"$work/out" 2>"$work/err"
+        check "$program without fonts warns of it" \
+            grep -q "^$program: the typeface Liberation Sans is not installed .*fontconfig has no other face" "$work/err"
+        check "$program without fonts names no empty face" bash -c "! grep -q 'drawn in  instead' '$work/err'"
+
         # A display named but not there: Qt's own failure, in one line of ours.
         for display in DISPLAY=:31999 WAYLAND_DISPLAY=wayland-missing; do
             env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM XDG_RUNTIME_DIR="$work" \
@@ -51,6 +79,11 @@ plain)
             check "$program with $display names it" \
                 grep -q "^$program: cannot open a window: .*${display}" "$work/err"
         done
+        # Qt's Wayland plugin missing too: named with its package.
+        env -u DISPLAY -u QT_QPA_PLATFORM WAYLAND_DISPLAY=wayland-missing XDG_RUNTIME_DIR="$work" \
+            "$(without_wayland "$exe")" >"$work/out" 2>"$work/err"
+        check "$program without Qt's Wayland plugin names its package" \
+            grep -q "Qt's Wayland plugin is not installed (Debian package qt6-wayland)" "$work/err"
     done
     ;;
 x11)
@@ -70,8 +103,6 @@ x11)
     [[ -s $work/display ]] || { cat "$work/xvfb.log"; echo "FAIL: Xvfb did not start"; exit 1; }
     export DISPLAY=:$(cat "$work/display")
     unset WAYLAND_DISPLAY QT_QPA_PLATFORM
-    mkdir -p "$work/xcb-only"
-    ln -sf "$(qtpaths6 --plugin-dir)/platforms/libqxcb.so" "$work/xcb-only/"
 
     for entry in "${programs[@]}"; do
         IFS=: read -r program dir caption <<<"$entry"
@@ -95,13 +126,33 @@ x11)
         check "$program caption" grep -qxF "_NET_WM_NAME(UTF8_STRING) = \"$caption\"" <<<"$props"
         check "$program icon name" grep -qx "_NET_WM_ICON_NAME(UTF8_STRING) = \"$program\"" <<<"$props"
 
+        # Started with standard error closed, as a careless script does: the display connection
+        # must not take its place. The window opens (still running when `timeout` stops it).
+        # Without a session bus, none is started for the program and none outlives it.
+        mkdir -p "$work/home-$program" "$work/runtime-$program"
+        env -u DBUS_SESSION_BUS_ADDRESS HOME="$work/home-$program" \
+            XDG_RUNTIME_DIR="$work/runtime-$program" \
+            timeout 5 bash -c 'exec 2>&-; exec "$0"' "$build/$dir/$program" >"$work/out" &
+        started=$!
+        id=
+        for _ in $(seq 40); do
+            id=$(xwininfo -root -tree | grep -F "\"$caption\"" | awk '{print $1}' | head -1)
+            [[ -n $id ]] && break
+            sleep 0.1
+        done
+        wait $started
+        rc=$?
+        check "$program with standard error closed opens its window" test -n "$id"
+        check "$program with standard error closed runs on ($rc)" test $rc -eq 124
+        check "$program without a session bus starts none" test ! -e "$work/home-$program/.dbus"
+
         # A Wayland display named but gone, or Qt's Wayland plugin not installed: X11 serves,
         # without a word. Still running when `timeout` stops it (124).
-        for plugins in "" "$work/xcb-only"; do
-            env WAYLAND_DISPLAY=wayland-gone XDG_RUNTIME_DIR="$work" \
-                ${plugins:+QT_QPA_PLATFORM_PLUGIN_PATH=$plugins} timeout 3 "$build/$dir/$program" \
+        for exe in "$build/$dir/$program" "$(without_wayland "$build/$dir/$program")"; do
+            env WAYLAND_DISPLAY=wayland-gone XDG_RUNTIME_DIR="$work" timeout 3 "$exe" \
                 >"$work/out" 2>"$work/err"
             rc=$?
+            plugins=${exe#"$build/$dir/$program"}
             check "$program falls back to X11${plugins:+ without the Wayland plugin} ($rc)" test $rc -eq 124
             check "$program says nothing of it" test ! -s "$work/err"
             cat "$work/err"

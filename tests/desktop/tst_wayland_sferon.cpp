@@ -28,7 +28,6 @@ private slots:
 
 int main(int argc, char **argv) {
     vcl::TProgram program(1, argv, {"Sferon", "io.github.vector_geometry.sferon", "1.0.0", ""});
-    TApplication app(program.Argc(), program.Argv());
     Application->Initialize();
     TestWayland test;
     return QTest::qExec(&test, argc, argv);

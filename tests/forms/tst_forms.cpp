@@ -1,14 +1,18 @@
 // SPDX-License-Identifier: MIT
+#include "errorbox.h"
 #include "fonts.h"
 #include "vcl.h"
 #include "window_test.h"
 
+#include <QContextMenuEvent>
 #include <QFontInfo>
 #include <QLabel>
 #include <QMenu>
-#include <QMessageBox>
 
 #include <QTest>
+
+#include <memory>
+#include <new>
 
 // A form whose definition binds Button1's OnClick and its own OnCreate to the names given.
 class TBoundForm : public TForm {
@@ -29,9 +33,14 @@ public:
         calls << QStringLiteral("Pressed by ") + Sender->objectName();
         throw EZeroDivide();
     }
+    void Exhausted(TObject *Sender) {
+        calls << QStringLiteral("Pressed by ") + Sender->objectName();
+        throw std::bad_alloc();
+    }
     static constexpr THandler Published[] = {
         VCL_PUBLISHED(TBoundForm, Created),
         VCL_PUBLISHED(TBoundForm, Pressed),
+        VCL_PUBLISHED(TBoundForm, Exhausted),
     };
 
     TButton *Button1;
@@ -85,8 +94,8 @@ private slots:
     // Qt's own dialogs and menus are drawn in the windows' face, whatever fontconfig would
     // take for the default family.
     void dialogsAndMenusUseTheWindowFace() {
-        const auto started = StartApplication();
-        QMessageBox box(QMessageBox::Critical, QStringLiteral("t"), QStringLiteral("message"));
+        StartApplication();
+        TErrorBox box(QStringLiteral("t"), QStringLiteral("message"));
         QMenu menu;
         menu.addAction(QStringLiteral("Kopírovat"));
         for (const QWidget *w : std::initializer_list<const QWidget *>{&box, &menu})
@@ -103,6 +112,7 @@ private slots:
         QTest::addColumn<QString>("error");
         QTest::newRow("both known") << "Created" << "Pressed" << "";
         QTest::newRow("none named") << "" << "" << "";
+        QTest::newRow("a handler out of memory") << "Created" << "Exhausted" << "";
         QTest::newRow("unknown OnClick")
             << "Created" << "Presed"
             << "The window definition BoundForm binds Button1.OnClick to 'Presed', which "
@@ -121,8 +131,7 @@ private slots:
         QFETCH(QString, onCreate);
         QFETCH(QString, onClick);
         QFETCH(QString, error);
-        const auto started = StartApplication("/usr/bin/Bound");
-        TApplication &app = *started;
+        TApplication &app = StartApplication("/usr/bin/Bound");
         QList<QPair<TObject *, QString>> errors;
         app.OnException = [&errors](TObject *sender, const Exception &e) {
             errors.append({sender, QString::fromStdString(e.Message())});
@@ -140,6 +149,8 @@ private slots:
             return;
         }
         QVERIFY(form);
+        const std::unique_ptr<TBoundForm> made(form);
+        QCOMPARE(app.MainForm(), form);
         QCOMPARE(form->calls, onCreate.isEmpty() ? QStringList() : QStringList{"Created"});
         form->Button1->click();
         if (onClick.isEmpty()) {
@@ -150,7 +161,31 @@ private slots:
         QCOMPARE(form->calls.last(), QString("Pressed by Button1"));
         QCOMPARE(errors.size(), 1);
         QCOMPARE(errors[0].first, form->Button1);
-        QCOMPARE(errors[0].second, QString("Floating point division by zero"));
+        QCOMPARE(errors[0].second, onClick == "Exhausted"
+                                       ? QString("Out of memory")
+                                       : QString("Floating point division by zero"));
+    }
+
+    // An error that leaves an event handler, ours or Qt's, reaches the report once the event is
+    // over; a report that runs out of memory is replaced by one saying so.
+    void errorLeavingAnEventIsReported() {
+        TApplication &app = StartApplication("/usr/bin/Bound");
+        QStringList errors;
+        app.OnException = [&errors](TObject *, const Exception &e) {
+            errors << QString::fromStdString(e.Message());
+            if (errors.size() == 2)
+                throw std::bad_alloc();
+        };
+        struct Failing : QObject {
+            bool event(QEvent *) override { throw std::bad_alloc(); }
+        } failing;
+        QEvent event(QEvent::User);
+        QCOMPARE(QCoreApplication::sendEvent(&failing, &event), false);
+        QCOMPARE(errors, QStringList());
+        QTRY_COMPARE(errors, QStringList{"Out of memory"});
+        app.HandleException(nullptr, EZeroDivide());
+        QCOMPARE(errors, (QStringList{"Out of memory", "Floating point division by zero",
+                                      "Out of memory"}));
     }
 
     // clang-format off
@@ -186,41 +221,57 @@ private slots:
         QCOMPARE(QString::fromStdString(TApplication::ReportText(message.toStdString())), shown);
     }
 
-    // Up to the limit a message is shown whole; beyond it, its two ends with an ellipsis
-    // between, in as many characters as the limit, never splitting a character.
-    void longMessageKeepsItsEnds_data() {
+    // The error box draws the quoted part of a message between bidi isolates, at the first and
+    // last apostrophe, and nowhere else.
+    // clang-format off
+    void quotedPartIsIsolated_data() {
         QTest::addColumn<QString>("message");
-        QTest::addColumn<int>("limit");
-        const QString quoted = "' is not a valid floating point value";
-        const auto number = [&](int digits) { return "'" + QString(digits, '7') + quoted; };
-        const int around = int(quoted.size()) + 2; // the quotes and the full stop
-        QTest::newRow("at the limit") << number(4000 - around) << 4000;
-        QTest::newRow("one over") << number(4001 - around) << 4000;
-        QTest::newRow("a megabyte") << number(1 << 20) << 4000;
-        QTest::newRow("a small box") << number(500) << 81;
-        QTest::newRow("beyond the basic plane")
-            << "'" + QString::fromUtf8("\U0001D7D5").repeated(5000) + quoted << 4000;
+        QTest::addColumn<QString>("drawn");
+        const QString fsi(QChar(0x2068)), pdi(QChar(0x2069));
+        QTest::newRow("conversion") << "'4x' is not a valid floating point value."
+                                    << "'" + fsi + "4x" + pdi + "' is not a valid floating point value.";
+        QTest::newRow("apostrophes inside") << "'a'b'' c" << "'" + fsi + "a'b'" + pdi + "' c";
+        QTest::newRow("empty quote") << "'' is" << "'" + fsi + pdi + "' is";
+        QTest::newRow("no quote") << "Floating point overflow." << "Floating point overflow.";
+        QTest::newRow("one apostrophe") << "it's" << "it's";
     }
-    void longMessageKeepsItsEnds() {
+    // clang-format on
+    void quotedPartIsIsolated() {
         QFETCH(QString, message);
-        QFETCH(int, limit);
-        const QString whole = message + '.';
-        const String bytes = TApplication::ReportText(message.toStdString(), std::size_t(limit));
-        const QString shown = QString::fromStdString(bytes);
-        QCOMPARE(shown.toStdString(), bytes); // valid UTF-8 throughout
-        const qsizetype characters = shown.toUcs4().size();
-        if (whole.toUcs4().size() <= limit) {
-            QCOMPARE(shown, whole);
+        QFETCH(QString, drawn);
+        qsizetype open = 0, close = 0;
+        QCOMPARE(TErrorBox::Isolated(message, &open, &close), drawn);
+        if (drawn == message) {
+            QCOMPARE(open, -1);
             return;
         }
-        QVERIFY2(characters <= limit && characters >= limit - 1,
-                 qPrintable(QString::number(characters)));
-        const qsizetype cut = shown.indexOf(QChar(0x2026));
-        QVERIFY(cut > 0);
-        QVERIFY(whole.startsWith(shown.left(cut)));
-        QVERIFY(whole.endsWith(shown.mid(cut + 1)));
-        QVERIFY(shown.endsWith("' is not a valid floating point value."));
-        QVERIFY(!shown.contains(QChar::ReplacementCharacter));
+        QCOMPARE(drawn.at(open), QChar(0x2068));
+        QCOMPARE(drawn.at(close), QChar(0x2069));
+    }
+
+    // An edit box's menu is Qt's own, entry by entry in the user's language, with its undo,
+    // redo and paste bound to the box's own.
+    void editMenuReadsAsQts() {
+        QWidget window;
+        auto *edit = new TEdit(&window);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        edit->setText("12");
+        edit->selectAll();
+        const std::unique_ptr<QMenu> qt(edit->createStandardContextMenu());
+        const auto entries = [](const QMenu *menu) {
+            QStringList texts;
+            for (const QAction *action : menu->actions())
+                texts << (action->isSeparator() ? QString("--") : action->text());
+            return texts;
+        };
+        QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(4, 4),
+                                edit->mapToGlobal(QPoint(4, 4)));
+        QCoreApplication::sendEvent(edit, &event);
+        auto *ours = edit->findChild<QMenu *>();
+        QVERIFY(ours);
+        QCOMPARE(entries(ours), entries(qt.get()));
+        ours->close();
     }
 
     // A window opens at its definition's place wherever that lies on the screen's free area, and
@@ -338,5 +389,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestForms)
+WINDOW_TEST_MAIN(TestForms)
 #include "tst_forms.moc"

@@ -7,6 +7,7 @@
 // by locating the roots t1 > t2 against the matching values of t, through the sign of the
 // quadratic there and the side of its vertex.
 
+#include "bits.h"
 #include "solver.h"
 #include "sysutils.h"
 
@@ -15,7 +16,6 @@
 #include <bit>
 #include <cfloat>
 #include <cmath>
-#include <cstdio>
 #include <string>
 
 namespace oracle {
@@ -48,10 +48,7 @@ struct Problem {
 };
 
 inline std::string Show(const Problem &p) {
-    char buf[400];
-    std::snprintf(buf, sizeof buf, "A (%a, %a, %a) U (%a, %a, %a) S (%a, %a, %a) R %a", p.A.x,
-                  p.A.y, p.A.z, p.U.x, p.U.y, p.U.z, p.S.x, p.S.y, p.S.z, p.R);
-    return buf;
+    return "A " + ::Show(p.A) + " U " + ::Show(p.U) + " S " + ::Show(p.S) + " R " + ::Show(p.R);
 }
 
 enum class Outcome { Meet, Miss, Overflow, InvalidOp, ZeroDivide, Other };
@@ -220,9 +217,8 @@ inline std::string Judge(const Problem &p, const Answer &got) {
             const double v = Component(i == 0 ? got.P1 : got.P2, k);
             const std::string wrong = exact.Coordinate(i, k, v);
             if (!wrong.empty()) {
-                char buf[80];
-                std::snprintf(buf, sizeof buf, "P%d.%c = %a: ", i + 1, "xyz"[k], v);
-                return buf + wrong;
+                return "P" + std::to_string(i + 1) + "." + "xyz"[k] + " = " + ::Show(v) + ": " +
+                       wrong;
             }
         }
     return {};

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+#include "bits.h"
 #include "solver.h"
 #include "sysutils.h"
 
@@ -11,12 +12,6 @@ Q_DECLARE_METATYPE(TVector3)
 namespace {
 
 const TVector3 kUntouched{-7.5, 11.25, 1e99};
-
-bool SameBits(double x, double y) { return x == y && std::signbit(x) == std::signbit(y); }
-
-bool SameBits(TVector3 p, TVector3 q) {
-    return SameBits(p.x, q.x) && SameBits(p.y, q.y) && SameBits(p.z, q.z);
-}
 
 // The name of what the call threw, "none" if it returned.
 template <class F> QByteArray Thrown(F call) {

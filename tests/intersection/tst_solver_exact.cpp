@@ -6,6 +6,7 @@
 //
 // A failure names its class and case: SOLVER_SEED=<seed> SOLVER_CASES=<count> replays or
 // widens a run.
+#include "bits.h"
 #include "calculation.h"
 #include "exact_oracle.h"
 #include "plain_steps.h"
@@ -29,20 +30,7 @@ Q_DECLARE_METATYPE(TVector3)
 
 namespace {
 
-bool SameBits(TVector3 p, TVector3 q) {
-    const auto same = [](double x, double y) {
-        return std::bit_cast<std::uint64_t>(x) == std::bit_cast<std::uint64_t>(y);
-    };
-    return same(p.x, q.x) && same(p.y, q.y) && same(p.z, q.z);
-}
-
 bool SameValues(TVector3 p, TVector3 q) { return p.x == q.x && p.y == q.y && p.z == q.z; }
-
-std::string Show(TVector3 v) {
-    char buf[120];
-    std::snprintf(buf, sizeof buf, "(%a, %a, %a)", v.x, v.y, v.z);
-    return buf;
-}
 
 TVector3 Negated(TVector3 v) { return {-v.x, -v.y, -v.z}; }
 

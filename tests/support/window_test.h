@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-// What window tests and window benchmarks do as a program's main would: start the application
-// object, and run its message loop until the program ends.
+// What window tests and window benchmarks do as a program's main would: start the program, and
+// run its message loop until the program ends.
 
 #include "forms.h"
+#include "program.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -12,28 +13,36 @@
 #include <QLocale>
 #include <QScopeGuard>
 #include <QStringList>
+#include <QTest>
 #include <QTimer>
 #include <QWidget>
 
 #include <functional>
-#include <memory>
 
 #ifdef Q_OS_WIN
 #include <qt_windows.h>
 #endif
 
-// The application object, initialised, titled after `programPath` as the program file would
-// title it (by default the test's own path). It makes the Qt application unless one exists.
-[[nodiscard]] inline std::unique_ptr<TApplication> StartApplication(QByteArray programPath = {}) {
-    static int argc = 1;
-    static QByteArray path;
-    static char *argv[] = {nullptr, nullptr};
-    path =
-        programPath.isEmpty() ? QCoreApplication::arguments().value(0).toLocal8Bit() : programPath;
-    argv[0] = path.data();
-    auto app = std::make_unique<TApplication>(argc, argv);
+// A test's main, as a program's: the program's start (vcl::TProgram) makes the Qt application and
+// the application object, then Qt Test runs the test object.
+#define WINDOW_TEST_MAIN(TestObject)                                                               \
+    int main(int argc, char **argv) {                                                              \
+        vcl::TProgram program(argc, argv,                                                          \
+                              {"Sferon", "io.github.vector_geometry.test", "0", #TestObject});     \
+        TestObject test;                                                                           \
+        QTEST_SET_MAIN_SOURCE_PATH                                                                 \
+        return QTest::qExec(&test, argc, argv);                                                    \
+    }
+
+// The application object as the test's main made it, initialised, with no error hook, and
+// titled after `programPath` as that program file would title it (by default the test's own).
+inline TApplication &StartApplication(const QByteArray &programPath = {}) {
+    const QString path = programPath.isEmpty() ? QCoreApplication::applicationFilePath()
+                                               : QString::fromLocal8Bit(programPath);
+    Application->OnException = nullptr;
+    Application->Title = TApplication::TitleFromPath(path.toStdString());
     Application->Initialize();
-    return app;
+    return *Application;
 }
 
 #ifdef Q_OS_WIN

@@ -10,6 +10,7 @@
 // MONKEY_SEED and MONKEY_STEPS replay one run; both are printed at start and with any failure,
 // together with the last steps taken. MONKEY_TRACE=1 prints every step.
 
+#include "errorbox.h"
 #include "forms.h"
 #include "monkey_input.h"
 #include "window_test.h"
@@ -18,7 +19,7 @@
 #include <QClipboard>
 #include <QElapsedTimer>
 #include <QMenu>
-#include <QMessageBox>
+#include <QTableWidget>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
@@ -250,7 +251,7 @@ public:
     // Every message box that opens is handed to `check` and then answered: OK clicked, Enter or
     // Esc, sometimes after other events (keys in the box, clicks on the window it blocks), and
     // sometimes with the answer posted rather than delivered at once.
-    void WatchBoxes(QWidget *form, std::function<void(QMessageBox *)> check) {
+    void WatchBoxes(QWidget *form, std::function<void(TErrorBox *)> check) {
         form_ = form;
         check_ = std::move(check);
         if (!filter_) {
@@ -371,7 +372,7 @@ private:
     protected:
         bool eventFilter(QObject *watched, QEvent *event) override {
             if (event->type() == QEvent::Show)
-                if (auto *box = qobject_cast<QMessageBox *>(watched))
+                if (auto *box = qobject_cast<TErrorBox *>(watched))
                     QTimer::singleShot(0, box, [m = m_, box] { m->OnBox(box, 0); });
             return false;
         }
@@ -380,12 +381,12 @@ private:
         Monkey *m_;
     };
 
-    void OnBox(QMessageBox *box, int attempt) {
+    void OnBox(TErrorBox *box, int attempt) {
         if (!box->isVisible())
             return;
         if (attempt == 0) {
             ++boxesShown_;
-            Trace(QStringLiteral("box \"%1\"").arg(box->text().left(60)));
+            Trace(QStringLiteral("box \"%1\"").arg(box->Text().left(60)));
             check_(box);
             // Other events first: keys and clicks in the box (its details opened and closed),
             // clicks on the window it blocks.
@@ -401,18 +402,17 @@ private:
             }
         } else if (attempt > 3) {
             Fail(QStringLiteral("the error box stays open after %1 answers").arg(attempt));
-            box->done(QMessageBox::Ok);
+            box->accept();
             return;
         }
         if (!box->isVisible())
             return;
         QWindow *window = box->windowHandle();
-        // Enter presses the button with the focus, which may be "Show Details..."; a box still
-        // open after an answer is then closed as a user would, with OK or Esc.
+        // A box still open after an answer is closed as a user would, with OK or Esc.
         switch (attempt == 0 ? Below(5) : Pick({0, 3})) {
         case 0:
         case 1:
-            if (QAbstractButton *ok = box->button(QMessageBox::Ok)) {
+            if (QAbstractButton *ok = box->OkButton()) {
                 ClickOn(ok);
                 break;
             }
@@ -507,7 +507,7 @@ private:
     int slowEvents_ = 0;
     std::vector<std::pair<qint64, QString>> slowest_;
     QWidget *form_ = nullptr;
-    std::function<void(QMessageBox *)> check_;
+    std::function<void(TErrorBox *)> check_;
     std::unique_ptr<BoxFilter> filter_;
     int boxesShown_ = 0;
 };

@@ -27,11 +27,10 @@ class TestSferonAbuse : public QObject {
         QString message;
     };
     QList<Reported> errors_;
-    std::unique_ptr<TApplication> app_;
 
 private slots:
     void initTestCase() {
-        app_ = StartApplication("/opt/geometry/Sferon.bin");
+        StartApplication("/opt/geometry/Sferon.bin");
         Application->OnException = [this](TObject *sender, const Exception &e) {
             errors_.append({sender, QString::fromStdString(e.Message())});
         };
@@ -101,5 +100,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestSferonAbuse)
+WINDOW_TEST_MAIN(TestSferonAbuse)
 #include "tst_sferon_abuse.moc"

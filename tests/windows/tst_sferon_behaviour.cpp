@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The intersection window as a new user tries it with keyboard and mouse: Tab from an open cell
 // editor, clicks on the result line, pasted line breaks and the error box for a long message.
+#include "errorbox.h"
 #include "form1.h"
 #include "sferon_inputs.h"
 #include "window_test.h"
@@ -11,11 +12,14 @@
 #include <QContextMenuEvent>
 #include <QLabel>
 #include <QMenu>
-#include <QMessageBox>
 #include <QMimeData>
 #include <QScreen>
+#include <QScrollBar>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextCursor>
 #include <QTextEdit>
+#include <QTextLayout>
 #include <QTimer>
 
 namespace {
@@ -32,31 +36,28 @@ QWidget *Focused() { return QApplication::focusWidget(); }
 
 // What the error box showed, read while it is open.
 struct ShownBox {
-    QString text;    // as drawn, without the break opportunities added for wrapping
-    QString details; // the box's details, empty when it has none
+    QString text;  // the message as it reads
+    QString drawn; // the message view's text
     QRect geometry;
     QRect screen; // the free area of the box's screen
-    bool labelFits = false;
+    bool scrolls = false;
 };
 
 // `raise` opens the box; `whileOpen` acts in it before it is answered with OK.
 ShownBox CatchErrorBox(const std::function<void()> &raise,
-                       const std::function<void(QMessageBox *)> &whileOpen = {}) {
+                       const std::function<void(TErrorBox *)> &whileOpen = {}) {
     ShownBox shown;
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, [&] {
-        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        auto *box = qobject_cast<TErrorBox *>(QApplication::activeModalWidget());
         if (!box)
             return;
         poll.stop();
-        shown.text = box->text().remove(QChar(0x200B));
-        shown.details = box->detailedText();
+        shown.text = box->Text();
+        shown.drawn = box->MessageView()->toPlainText();
         shown.geometry = box->frameGeometry();
         shown.screen = box->screen()->availableGeometry();
-        const auto *label = box->findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
-        // Nothing cut off: the label has the height its wrapped text needs, inside the box.
-        shown.labelFits = label && label->heightForWidth(label->width()) <= label->height() &&
-                          box->rect().contains(label->geometry());
+        shown.scrolls = box->MessageView()->verticalScrollBar()->maximum() > 0;
         if (whileOpen)
             whileOpen(box);
         box->accept();
@@ -66,16 +67,25 @@ ShownBox CatchErrorBox(const std::function<void()> &raise,
     return shown;
 }
 
+// The x at which each character of the first line of `view` is drawn, by logical position.
+QList<qreal> DrawnAt(QTextEdit *view) {
+    const QTextBlock block = view->document()->firstBlock();
+    const QTextLine line = block.layout()->lineAt(0);
+    QList<qreal> x;
+    for (int i = 0; i < line.textLength(); ++i)
+        x << line.cursorToX(i);
+    return x;
+}
+
 } // namespace
 
 class TestSferonBehaviour : public QObject {
     Q_OBJECT
 
     QStringList errors_;
-    std::unique_ptr<TApplication> app_;
 
 private slots:
-    void initTestCase() { app_ = StartApplication("/usr/bin/Sferon"); }
+    void initTestCase() { StartApplication("/usr/bin/Sferon"); }
 
     void init() {
         RecordErrors(errors_);
@@ -254,98 +264,201 @@ private slots:
         QCOMPARE(Result(), QString("Pruseciky [3.401;2.802;2.203]; [2.599;1.198;-0.203]"));
     }
 
-    // The error box shows a long message whole, wrapped inside the box and the box on the
-    // screen; beyond what fits, its two ends, with the whole text in the box's details.
+    // The error box shows a long message whole, wrapped anywhere inside the box and the box on
+    // the screen it opens on; beyond what the screen holds, the message scrolls.
     void errorBoxShowsLongMessages_data() {
         QTest::addColumn<int>("digits");
-        QTest::addColumn<QSize>("wholeFrom"); // the smallest free screen area that shows it whole
-        QTest::newRow("a hundred") << 100 << QSize(0, 0);
-        QTest::newRow("two thousand") << 2000 << QSize(800, 800);
-        QTest::newRow("three thousand") << 3000 << QSize(1024, 740);
-        QTest::newRow("ten thousand") << 10000 << QSize(100000, 100000);
-        QTest::newRow("a megabyte") << (1 << 20) << QSize(100000, 100000);
+        QTest::newRow("a hundred") << 100;
+        QTest::newRow("three thousand") << 3000;
+        QTest::newRow("a megabyte") << (1 << 20);
+        QTest::newRow("ten megabytes") << (10 << 20);
     }
     void errorBoxShowsLongMessages() {
         QFETCH(int, digits);
-        QFETCH(QSize, wholeFrom);
         const QString text = "1" + QString(digits - 1, '7') + "x";
         const QString whole = "'" + text + "' is not a valid floating point value.";
-        Application->OnException = nullptr;
         Form1->EditR->setText(text);
+        Application->OnException = nullptr;
         const ShownBox box = CatchErrorBox(
             [] { PressAndWait(); },
-            [](QMessageBox *shown) {
+            [](TErrorBox *shown) {
                 if (const QByteArray path = qgetenv("SCREENSHOT_BOX"); !path.isEmpty())
                     shown->grab().save(QString::fromLocal8Bit(path));
             });
-        QVERIFY(!box.text.isEmpty());
         QVERIFY2(box.screen.contains(box.geometry), qPrintable(QString("%1x%2 on %3x%4")
                                                                    .arg(box.geometry.width())
                                                                    .arg(box.geometry.height())
                                                                    .arg(box.screen.width())
                                                                    .arg(box.screen.height())));
-        QVERIFY(box.labelFits);
-        const bool mustBeWhole =
-            box.screen.width() >= wholeFrom.width() && box.screen.height() >= wholeFrom.height();
-        if (box.details.isEmpty()) {
-            QCOMPARE(box.text, whole);
-            return;
-        }
-        QVERIFY2(!mustBeWhole, "shortened on a screen that shows it whole");
-        QCOMPARE(box.details, whole);
-        const qsizetype cut = box.text.indexOf(QChar(0x2026));
-        QVERIFY(cut > 40);
-        QVERIFY(whole.startsWith(box.text.left(cut)));
-        QVERIFY(whole.endsWith(box.text.mid(cut + 1)));
+        QCOMPARE(box.text, whole);
+        QCOMPARE(box.drawn, TErrorBox::Isolated(whole));
+        if (digits <= 100)
+            QVERIFY(!box.scrolls);
+        if (digits >= 1 << 20)
+            QVERIFY(box.scrolls);
     }
 
-    // What the user selects in the error box and copies is the message as it reads: the
-    // zero-width spaces that let a long quoted text wrap are left out, a space of the user's
-    // own is kept. (The monkey found it: MONKEY_SEED=1362921272, a copied part of a box pasted
-    // into a cell was rejected for characters nobody could see.)
-    void errorBoxCopiesTheTextItShows_data() {
+    // A quoted text cannot move the sentence around it: the opening quote is drawn first, the
+    // sentence after the closing one in its own order, and a copy gives the message itself.
+    void errorBoxIsolatesTheQuotedText_data() {
         QTest::addColumn<QString>("text");
-        QTest::addColumn<bool>("whole"); // all of the box's text selected, else a part
-        const QString digits = "1" + QString(99, '7');
-        QTest::newRow("all") << digits + "x" << true;
-        QTest::newRow("a part") << digits + "x" << false;
-        QTest::newRow("the user's own zero-width space")
-            << digits.left(50) + QChar(0x200B) + digits.mid(50) + "x" << true;
+        QTest::newRow("right-to-left override") << QString(QChar(0x202E)) + "4";
+        QTest::newRow("leading RLM") << QString(QChar(0x200F)) + "4";
+        QTest::newRow("Arabic letter") << QString::fromUtf8("\u06284");
+        QTest::newRow("unclosed RLE") << QString(QChar(0x202B)) + "4x";
+        QTest::newRow("the user's own isolates")
+            << QString(QChar(0x2067)) + "4" + QChar(0x2069) + QChar(0x2069);
+        QTest::newRow("plain") << "abc";
     }
-    void errorBoxCopiesTheTextItShows() {
+    void errorBoxIsolatesTheQuotedText() {
         QFETCH(QString, text);
-        QFETCH(bool, whole);
         const QString message = "'" + text + "' is not a valid floating point value.";
-        Application->OnException = nullptr;
         Form1->EditR->setText(text);
+        Application->OnException = nullptr;
         QGuiApplication::clipboard()->clear();
-        QString selected;
+        QList<qreal> x;
+        qsizetype close = -1;
         CatchErrorBox([] { PressAndWait(); },
-                      [&](QMessageBox *box) {
-                          auto *label = box->findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
-                          if (whole)
-                              label->setSelection(0, int(label->text().size()));
-                          else
-                              label->setSelection(20, 61);
-                          selected = label->selectedText();
-                          QTest::keyClick(label, Qt::Key_C, Qt::ControlModifier);
-#ifdef Q_OS_WIN
-                          QTest::qWait(300); // Windows tells of the copy through the event loop
-#endif
+                      [&](TErrorBox *box) {
+                          TErrorBox::Isolated(box->Text(), nullptr, &close);
+                          x = DrawnAt(box->MessageView());
+                          box->MessageView()->selectAll();
+                          box->MessageView()->copy();
                       });
-        QVERIFY(selected.contains(QChar(0x200B))); // the box does wrap it
-        const QString copied = QGuiApplication::clipboard()->text();
-        if (whole) {
-            QCOMPARE(copied, message);
-        } else {
-            QCOMPARE(copied.size(), 31); // one added space for each character it follows
-            QVERIFY(message.contains(copied));
+        QVERIFY(close > 0);
+        QCOMPARE(x.size(), message.size() + 2); // on one line
+        for (qsizetype i = 1; i < x.size(); ++i)
+            QVERIFY2(x[0] <= x[i], qPrintable(QString::number(i)));
+        // After the closing isolate, which has no width, the sentence left to right.
+        for (qsizetype i = close + 1; i < x.size(); ++i) {
+            if (i > close + 1)
+                QVERIFY2(x[i] > x[i - 1], qPrintable(QString::number(i)));
+            for (qsizetype k = 1; k < close; ++k)
+                QVERIFY2(x[i] >= x[k], qPrintable(QString("%1 %2").arg(i).arg(k)));
         }
+        QCOMPARE(QGuiApplication::clipboard()->text(), message);
+    }
+
+    // The box answers as the standard report does: Enter and Esc close it, also with the
+    // message clicked into; OK has the focus; a part selected and copied is that part.
+    void errorBoxKeysAndCopy_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<bool>("inMessage");
+        QTest::newRow("Enter") << int(Qt::Key_Return) << false;
+        QTest::newRow("Esc") << int(Qt::Key_Escape) << false;
+        QTest::newRow("Enter in the message") << int(Qt::Key_Enter) << true;
+        QTest::newRow("Esc in the message") << int(Qt::Key_Escape) << true;
+    }
+    void errorBoxKeysAndCopy() {
+        QFETCH(int, key);
+        QFETCH(bool, inMessage);
+        const QString digits = "1" + QString(99, '7');
+        Form1->EditR->setText(digits + "x");
+        Application->OnException = nullptr;
+        bool closed = false, okFocused = false;
+        QString copied;
+        QTimer poll;
+        connect(&poll, &QTimer::timeout, [&] {
+            auto *box = qobject_cast<TErrorBox *>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            poll.stop();
+            okFocused = box->focusWidget() == box->OkButton();
+            QTextEdit *view = box->MessageView();
+            QTextCursor part(view->document());
+            part.setPosition(20);
+            part.setPosition(61, QTextCursor::KeepAnchor);
+            view->setTextCursor(part);
+            view->copy();
+            copied = QGuiApplication::clipboard()->text();
+            if (inMessage)
+                QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, QPoint(4, 4));
+            // The box's own focus: a window manager (Wine's) may not have activated it yet.
+            QTest::keyClick(box->focusWidget(), Qt::Key(key));
+            closed = !box->isVisible();
+            if (!closed)
+                box->accept();
+        });
+        poll.start(10);
+        PressAndWait();
+        QVERIFY(okFocused);
+        QVERIFY(closed);
+        QCOMPARE(copied, QString(QChar('\'') + digits + "x' is not a valid floating point value.")
+                             .sliced(19, 41)); // one isolate before the part
+    }
+
+    // Undo and redo after a long paste, in the middle of a text, each one step; typed
+    // characters undo as one run.
+    void undoAndRedoAfterPaste_data() {
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<int>("length");
+        QTest::newRow("r: a megabyte") << "r" << (1 << 20);
+        QTest::newRow("cell: a megabyte") << "cell" << (1 << 20);
+        QTest::newRow("r: a digit") << "r" << 1;
+    }
+    void undoAndRedoAfterPaste() {
+        QFETCH(QString, target);
+        QFETCH(int, length);
+        QLineEdit *edit = Form1->EditR;
+        if (target == "cell") {
+            Form1->StringGridU->Cells[0][1] = "1234";
+            Form1->StringGridU->setFocus();
+            Form1->StringGridU->setCurrentCell(1, 0);
+            QTest::keyClick(Form1->StringGridU, Qt::Key_F2);
+            edit = Form1->StringGridU->findChild<QLineEdit *>();
+            QVERIFY(edit);
+        } else {
+            edit->setText("1234");
+        }
+        edit->setFocus();
+        edit->setCursorPosition(2);
+        QTest::keyClicks(edit, "56");
+        const QString pasted = QString(length, '7');
+        QGuiApplication::clipboard()->setText(pasted + "\n2");
+        QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+        const QString after = "1256" + pasted + "34";
+        QCOMPARE(edit->text(), after);
+        // The platform's own keys for undo and redo.
+        const auto press = [edit](QKeySequence::StandardKey key) {
+            QTest::keySequence(edit, QKeySequence::keyBindings(key).value(0));
+        };
+        press(QKeySequence::Undo);
+        QCOMPARE(edit->text(), QString("125634"));
+        QCOMPARE(edit->cursorPosition(), 4);
+        press(QKeySequence::Undo);
+        QCOMPARE(edit->text(), QString("1234"));
+        press(QKeySequence::Redo);
+        press(QKeySequence::Redo);
+        QCOMPARE(edit->text(), after);
+        if (target == "cell")
+            QCOMPARE(Form1->StringGridU->cellText(0, 1), after);
+        press(QKeySequence::Undo);
+        QCOMPARE(edit->text(), QString("125634"));
+        if (target == "cell")
+            QCOMPARE(Form1->StringGridU->cellText(0, 1), QString("125634"));
+    }
+
+    // A paste that runs out of memory is reported as such, and the box keeps what it held;
+    // the window calculates on.
+    void pasteOutOfMemory() {
+        Form1->EditR->setText("4");
+        Form1->EditR->setFocus();
+        Form1->EditR->end(false);
+        QGuiApplication::clipboard()->setText("5");
+        TEdit::FailNextPasteAllocation();
+        QTest::keyClick(Form1->EditR, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(errors_, QStringList{"Out of memory"});
+        QCOMPARE(Form1->EditR->text(), QString("4"));
+        errors_.clear();
+        QTest::keyClick(Form1->EditR, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(Form1->EditR->text(), QString("45"));
+        PressAndWait();
+        QCOMPARE(errors_, QStringList());
     }
 
 private:
     static void PressAndWait() { QTest::mouseClick(Form1->Button1, Qt::LeftButton); }
 };
 
-QTEST_MAIN(TestSferonBehaviour)
+WINDOW_TEST_MAIN(TestSferonBehaviour)
 #include "tst_sferon_behaviour.moc"

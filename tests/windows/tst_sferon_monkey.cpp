@@ -109,7 +109,6 @@ bool HoldsLineBreak(const QString &s) {
 class TestSferonMonkey : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<TApplication> app_;
     QStringList boxes_; // the whole text of each box since the last press
     QString result_;    // what the result line must show
     Monkey *m_ = nullptr;
@@ -124,7 +123,7 @@ class TestSferonMonkey : public QObject {
         ++starts_;
         // After the handler bound by the definition: sees what Vypocet left.
         connect(Form1->Button1, &QAbstractButton::clicked, this, &TestSferonMonkey::Pressed);
-        m_->WatchBoxes(Form1, [this](QMessageBox *box) { CheckBox(box); });
+        m_->WatchBoxes(Form1, [this](TErrorBox *box) { CheckBox(box); });
     }
     void Restart() {
         delete Form1;
@@ -137,8 +136,7 @@ class TestSferonMonkey : public QObject {
         ++presses_;
         const Outcome want = Expected(ShownInputs(), Application->FormatSettings());
         const QString wantBox =
-            want.error ? QString::fromStdString(TApplication::ReportText(
-                             want.text.toStdString(), std::numeric_limits<std::size_t>::max()))
+            want.error ? QString::fromStdString(TApplication::ReportText(want.text.toStdString()))
                        : QString();
         const QString got = boxes_.isEmpty() ? QStringLiteral("no box") : boxes_.last().left(200);
         if (boxes_.size() > 1)
@@ -162,23 +160,20 @@ class TestSferonMonkey : public QObject {
                                                  : want.text];
     }
 
-    // The box as the standard report draws it: the message whole with its full stop, or (more
-    // than fits) its two ends joined by an ellipsis with the whole in the details; zero-width
-    // spaces only let it wrap.
-    void CheckBox(QMessageBox *box) {
-        const QString shown = QString(box->text()).remove(QChar(0x200B));
-        const QString whole = box->detailedText().isEmpty() ? shown : box->detailedText();
+    // The box as the standard report draws it: the message whole with its full stop, the
+    // quoted part between isolates, on the screen.
+    void CheckBox(TErrorBox *box) {
+        const QString whole = box->Text();
+        const QString shown = whole;
         boxes_ << whole;
-        if (box->icon() != QMessageBox::Critical || box->windowTitle() != QLatin1String("Sferon") ||
-            box->standardButtons() != QMessageBox::StandardButtons(QMessageBox::Ok))
+        if (box->windowTitle() != QLatin1String("Sferon") || !box->OkButton() ||
+            box->findChildren<QAbstractButton *>().size() != 1)
             m_->Fail(QStringLiteral("the box is not the standard error report"));
-        if (!box->detailedText().isEmpty()) {
-            const qsizetype cut = shown.indexOf(QChar(0x2026));
-            if (whole.size() <= 80 || cut <= 0 || !whole.startsWith(shown.left(cut)) ||
-                !whole.endsWith(shown.mid(cut + 1)))
-                m_->Fail(QStringLiteral("the box shows \"%1\" for \"%2\"")
-                             .arg(shown.left(200), whole.left(200)));
-        }
+        if (box->MessageView()->toPlainText() != TErrorBox::Isolated(whole))
+            m_->Fail(QStringLiteral("the box draws \"%1\" for \"%2\"")
+                         .arg(box->MessageView()->toPlainText().left(200), whole.left(200)));
+        if (!box->screen()->availableGeometry().contains(box->frameGeometry()))
+            m_->Fail(QStringLiteral("the box runs off the screen"));
         const bool conversion =
             whole.startsWith('\'') &&
             whole.endsWith(QLatin1String("' is not a valid floating point value."));
@@ -217,10 +212,11 @@ class TestSferonMonkey : public QObject {
             if (HoldsLineBreak(input))
                 m_->Fail(
                     QStringLiteral("an input holds a line break: \"%1\"").arg(input.left(200)));
-        // The monkey pastes no zero-width space of its own: one on the clipboard was copied from
-        // the wrapping aid of an error box.
-        if (QGuiApplication::clipboard()->text().contains(QChar(0x200B)))
-            m_->Fail(QStringLiteral("the clipboard holds a zero-width space"));
+        // The monkey pastes no isolate of its own: one on the clipboard was copied from an
+        // error box's drawing.
+        const QString clip = QGuiApplication::clipboard()->text();
+        if (clip.contains(QChar(0x2068)) || clip.contains(QChar(0x2069)))
+            m_->Fail(QStringLiteral("the clipboard holds a bidi isolate"));
         if (QApplication::focusWidget() == Form1->StaticText5)
             m_->Fail(QStringLiteral("the result line has the keyboard focus"));
     }
@@ -307,7 +303,7 @@ private slots:
     void initTestCase() {
         SetLocale("C");
         // No OnException: errors go to the standard report, whose real boxes the monkey answers.
-        app_ = StartApplication("/opt/geometry/Sferon.bin");
+        StartApplication("/opt/geometry/Sferon.bin");
     }
     void cleanupTestCase() {
         delete Form1;
@@ -385,5 +381,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestSferonMonkey)
+WINDOW_TEST_MAIN(TestSferonMonkey)
 #include "tst_sferon_monkey.moc"

@@ -1,13 +1,18 @@
 // SPDX-License-Identifier: MIT
+#include "errorbox.h"
 #include "form1.h"
 #include "sferon_inputs.h"
 #include "text_gaps.h"
 #include "window_test.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
+#include <QDialogButtonBox>
 #include <QFontInfo>
-#include <QMessageBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QStyle>
 #include <QTest>
 #include <QTimer>
 
@@ -22,12 +27,11 @@ void PressCalculate() { QTest::mouseClick(Form1->Button1, Qt::LeftButton); }
 class TestSferonWindow : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<TApplication> app_;
     QStringList errors_;
 
 private slots:
-    void initTestCase() { app_ = StartApplication("/opt/geometry/Sferon.bin"); }
-    void cleanupTestCase() { app_.reset(); }
+    void initTestCase() { StartApplication("/opt/geometry/Sferon.bin"); }
+    void cleanupTestCase() {}
 
     void init() {
         RecordErrors(errors_);
@@ -218,24 +222,31 @@ private slots:
     // The standard report, built by the real application object: a modal error box.
     void errorReportBox() {
         Application->OnException = nullptr;
-        QString title, text;
-        QMessageBox::Icon icon = QMessageBox::NoIcon;
-        QMessageBox::StandardButtons buttons;
+        QString title, text, ok;
+        bool errorIcon = false;
+        int buttons = 0;
         QTimer::singleShot(0, [&] {
-            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            auto *box = qobject_cast<TErrorBox *>(QApplication::activeModalWidget());
             QVERIFY(box);
             title = box->windowTitle();
-            text = box->text();
-            icon = box->icon();
-            buttons = box->standardButtons();
+            text = box->Text();
+            const QImage want = box->style()
+                                    ->standardIcon(QStyle::SP_MessageBoxCritical, nullptr, box)
+                                    .pixmap(box->Icon()->pixmap().deviceIndependentSize().toSize(),
+                                            box->devicePixelRatioF())
+                                    .toImage();
+            errorIcon = !want.isNull() && box->Icon()->pixmap().toImage() == want;
+            buttons = int(box->findChildren<QAbstractButton *>().size());
+            ok = box->OkButton()->text();
             box->accept();
         });
         Form1->EditS2->Text = "abc";
         PressCalculate();
         QCOMPARE(title, QString("Sferon"));
         QCOMPARE(text, QString("'abc' is not a valid floating point value."));
-        QCOMPARE(icon, QMessageBox::Critical);
-        QCOMPARE(buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+        QVERIFY(errorIcon);
+        QCOMPARE(buttons, 1);
+        QCOMPARE(ok, QDialogButtonBox(QDialogButtonBox::Ok).button(QDialogButtonBox::Ok)->text());
         QCOMPARE(Result(), QString("Zpráva o výsledku"));
         QVERIFY(Form1->isVisible());
     }
@@ -251,5 +262,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestSferonWindow)
+WINDOW_TEST_MAIN(TestSferonWindow)
 #include "tst_sferon_window.moc"

@@ -21,7 +21,6 @@ const QStringList kWAfter{"w=", "9", "10", "10"};
 class TestVektumMonkey : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<TApplication> app_;
     QStringList errors_;
     Monkey *m_ = nullptr;
     bool pressed_ = false; // since the window opened
@@ -36,8 +35,8 @@ class TestVektumMonkey : public QObject {
             pressed_ = true;
             ++presses_;
         });
-        m_->WatchBoxes(Form1, [this](QMessageBox *box) {
-            m_->Fail(QStringLiteral("a box opened: \"%1\"").arg(box->text()));
+        m_->WatchBoxes(Form1, [this](TErrorBox *box) {
+            m_->Fail(QStringLiteral("a box opened: \"%1\"").arg(box->Text()));
         });
     }
     void Restart() {
@@ -95,7 +94,7 @@ class TestVektumMonkey : public QObject {
 private slots:
     void initTestCase() {
         SetLocale("C");
-        app_ = StartApplication("/opt/geometry/Vektum.bin");
+        StartApplication("/opt/geometry/Vektum.bin");
         RecordErrors(errors_);
     }
     void cleanupTestCase() {
@@ -118,5 +117,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestVektumMonkey)
+WINDOW_TEST_MAIN(TestVektumMonkey)
 #include "tst_vektum_monkey.moc"

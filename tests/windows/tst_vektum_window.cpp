@@ -37,7 +37,6 @@ enum class Input { Keys, F2ThenKeys, DoubleClickThenKeys, Erase };
 class TestVektumWindow : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<TApplication> app_;
     QList<QPair<TObject *, QString>> errors_;
 
     TStringGrid *grid(const QString &name) const { return Form1->findChild<TStringGrid *>(name); }
@@ -48,7 +47,7 @@ class TestVektumWindow : public QObject {
 private slots:
     void initTestCase() {
         SetLocale("C");
-        app_ = StartApplication();
+        StartApplication();
         Application->OnException = [this](TObject *sender, const Exception &e) {
             errors_.append({sender, QString::fromStdString(e.Message())});
         };
@@ -65,7 +64,7 @@ private slots:
         QVERIFY(errors_.isEmpty());
     }
     void cleanupTestCase() {
-        app_.reset();
+        delete Form1;
         Form1 = nullptr;
     }
 
@@ -231,5 +230,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestVektumWindow)
+WINDOW_TEST_MAIN(TestVektumWindow)
 #include "tst_vektum_window.moc"

@@ -56,6 +56,10 @@ QString MissingFaceWarning(const QFont &font) {
 #else
     const QString where = QStringLiteral("Debian package fonts-liberation2");
 #endif
+    if (found.isEmpty())
+        return QStringLiteral("the typeface %1 is not installed (%2), and fontconfig has no "
+                              "other face: the windows' texts may not show at all")
+            .arg(family, where);
     return QStringLiteral("the typeface %1 is not installed (%2); the windows are drawn in %3 "
                           "instead, and their texts may run under the controls")
         .arg(family, where, found);

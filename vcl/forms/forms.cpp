@@ -1,23 +1,19 @@
 // SPDX-License-Identifier: MIT
 #include "forms.h"
 
+#include "errorbox.h"
 #include "fonts.h"
 #include "stdctrls.h"
 
 #include <QAbstractButton>
 #include <QAccessibleWidget>
 #include <QApplication>
-#include <QClipboard>
 #include <QCloseEvent>
 #include <QDir>
 #include <QFileInfo>
 #include <QIcon>
-#include <QLabel>
 #include <QLocale>
-#include <QMessageBox>
 #include <QScreen>
-#include <QTextBoundaryFinder>
-#include <QTextEdit>
 #include <QVariant>
 
 #ifdef Q_OS_WIN
@@ -25,9 +21,9 @@
 #endif
 
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
-#include <limits>
+#include <cstdlib>
+#include <new>
 
 TApplication *Application = nullptr;
 
@@ -65,42 +61,18 @@ QAccessibleInterface *FormAccessible(const QString &className, QObject *object) 
     return form->isWindow() ? new QAccessibleWidget(form, QAccessible::Window) : nullptr;
 }
 
-// The error box's text with a zero-width space between the characters of every long run without
-// a space, so that a long quoted number wraps at the box's edge instead of being cut off there.
-// `added` receives the positions in the result of the spaces put in.
-QString WrappableAnywhere(const QString &text, QList<qsizetype> &added) {
-    constexpr qsizetype kLongRun = 40; // characters; a shorter word fits on a line anyway
-    QList<qsizetype> bounds;           // of the characters as the user sees them (graphemes)
-    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, text);
-    for (qsizetype at = 0; at >= 0 && at < text.size(); at = graphemes.toNextBoundary())
-        bounds << at;
-    bounds << text.size();
-    const qsizetype count = bounds.size() - 1;
-    const auto piece = [&](qsizetype i) {
-        return QStringView(text).sliced(bounds[i], bounds[i + 1] - bounds[i]);
-    };
-    QString out;
-    out.reserve(text.size() * 2);
-    for (qsizetype i = 0; i < count;) {
-        qsizetype end = i;
-        while (end < count && !text.at(bounds[end]).isSpace())
-            ++end;
-        const bool longRun = end - i > kLongRun;
-        for (qsizetype k = i; k < end; ++k) {
-            if (longRun && k > i) {
-                added << out.size();
-                out += QChar(0x200B);
-            }
-            out += piece(k);
-        }
-        if (end < count)
-            out += piece(end++);
-        i = end;
-    }
-    return out;
-}
-
 } // namespace
+
+bool vcl::RoomToLayOut(qsizetype characters) {
+    // What Qt's line and text layouts take per character, measured on 10 Mi digits, with room.
+    constexpr std::size_t kBytesPerCharacter = 64;
+    if (characters < 65536)
+        return true;
+    void *volatile room = std::malloc(std::size_t(characters) * kBytesPerCharacter);
+    const bool there = room != nullptr;
+    std::free(room);
+    return there;
+}
 
 // ---- TForm -----------------------------------------------------------------------------------
 
@@ -129,10 +101,6 @@ void TForm::ApplyGeometry() {
     if (!left.isValid() || !top.isValid())
         return;
     const QPoint defined(left.toInt(), top.toInt());
-    if (!isWindow()) {
-        move(defined);
-        return;
-    }
     // The definition's place, unless the window would open partly off the screen's free area
     // (a scaled desktop): the outer size is the definition's, as the frame is not known yet.
     const QRect outer(defined, width.isValid() && height.isValid()
@@ -224,14 +192,7 @@ void TForm::closeEvent(QCloseEvent *e) {
 
 // ---- TApplication ----------------------------------------------------------------------------
 
-TApplication::TApplication(int &argc, char **argv) {
-    if (!QCoreApplication::instance())
-        ownApp_ = std::make_unique<QApplication>(argc, argv);
-    title_ = TitleFromPath(argc > 0 && argv && argv[0]
-                               ? String(argv[0])
-                               : QCoreApplication::applicationFilePath().toStdString());
-    Application = this;
-}
+TApplication::TApplication(const String &title) : title_(title) { Application = this; }
 
 TApplication::~TApplication() {
     for (const QPointer<TForm> &form : forms_)
@@ -272,6 +233,8 @@ bool TApplication::Load(TForm &form, std::span<const THandler> published) noexce
     try {
         form.Loaded(published, *this);
         return true;
+    } catch (const std::bad_alloc &) {
+        HandleException(&form, Exception(kOutOfMemory));
     } catch (const Exception &e) {
         HandleException(&form, e);
     } catch (const std::exception &e) {
@@ -283,6 +246,8 @@ bool TApplication::Load(TForm &form, std::span<const THandler> published) noexce
 void TApplication::Dispatch(TForm &form, TNotifyEvent handler, TObject *sender) noexcept {
     try {
         (form.*handler)(sender);
+    } catch (const std::bad_alloc &) {
+        HandleException(sender, Exception(kOutOfMemory));
     } catch (const Exception &e) {
         HandleException(sender, e);
     } catch (const std::exception &e) {
@@ -299,76 +264,31 @@ bool TApplication::eventFilter(QObject *watched, QEvent *e) {
 }
 
 void TApplication::HandleException(TObject *sender, const Exception &e) noexcept {
-    try {
+    const auto report = [&](const Exception &error) {
         if (OnException)
-            OnException(sender, e);
+            OnException(sender, error);
         else
-            ShowException(e);
+            ShowException(error);
+    };
+    try {
+        report(e);
+    } catch (const std::bad_alloc &) {
+        // A long message may be what no longer fits; the short one may still.
+        try {
+            report(Exception(kOutOfMemory));
+        } catch (...) {
+        }
     } catch (...) {
         // The report itself failed; there is nowhere left to report to.
     }
 }
 
 void TApplication::ShowException(const Exception &e) {
-    QMessageBox box(QMessageBox::Critical, QString::fromStdString(title_), QString(),
-                    QMessageBox::Ok, QApplication::activeWindow());
-    box.setTextFormat(Qt::PlainText);
-    // Selectable with the mouse everywhere; Windows' style would leave it read-only.
-    box.setTextInteractionFlags(box.textInteractionFlags() | Qt::TextSelectableByMouse);
-    const QString whole =
-        QString::fromStdString(ReportText(e.Message(), std::numeric_limits<std::size_t>::max()));
-    std::size_t shownWhole = kReportShownWhole;
-    auto *label = box.findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
-    constexpr qsizetype kOneLine = 80;
-    if (label && whole.size() > kOneLine) {
-        // A long message gets a wider box, and no more of it than that box shows on the screen.
-        const QRect screen =
-            (box.parentWidget() ? box.parentWidget()->screen() : box.screen())->availableGeometry();
-        // Below Qt's own limit on a message box's width, which it keeps whatever the label asks.
-        const int width =
-            std::min({screen.width() * 11 / 20,
-                      screen.width() > 1024 ? screen.width() - 560 : screen.width(), 900});
-        label->setMinimumWidth(width);
-        const QFontMetricsF metrics(label->font());
-        const QString sample = whole.left(1000);
-        const double advance = metrics.horizontalAdvance(sample) / double(sample.size());
-        constexpr int kBoxAround = 160; // the frame, the icon's margins and the button row
-        const auto lines = std::floor((screen.height() - kBoxAround) / metrics.lineSpacing());
-        const auto perLine = std::floor(width / std::max(1.0, advance)) - 1;
-        shownWhole = std::min(shownWhole, std::size_t(std::max(80.0, lines * perLine)));
-    }
-    const QString shown = QString::fromStdString(ReportText(e.Message(), shownWhole));
-    QList<qsizetype> added;
-    const QString wrapped = WrappableAnywhere(shown, added);
-    box.setText(wrapped);
-    // A text the user selects in the box and copies is the message's own: the spaces put in
-    // for wrapping are invisible, and a number pasted with them would read as another.
-    QMetaObject::Connection ownCopy;
-    if (label && !added.isEmpty())
-        ownCopy = QObject::connect(
-            QGuiApplication::clipboard(), &QClipboard::changed, label,
-            [label, &wrapped, &added](QClipboard::Mode mode) {
-                const qsizetype from = label->selectionStart();
-                const QString copied = label->selectedText();
-                QClipboard *clipboard = QGuiApplication::clipboard();
-                if (from < 0 || copied.isEmpty() || clipboard->text(mode) != copied)
-                    return; // not a copy from the box's text
-                QString own;
-                own.reserve(copied.size());
-                for (qsizetype i = from; i < from + copied.size() && i < wrapped.size(); ++i)
-                    if (!std::binary_search(added.cbegin(), added.cend(), i))
-                        own += wrapped.at(i);
-                if (own != copied)
-                    clipboard->setText(own, mode); // changed again, no longer the selection
-            });
-    if (shown != whole) {
-        box.setDetailedText(whole);
-        // Wrapped anywhere: Qt's default, at words where it can, takes minutes over a megabyte.
-        if (auto *details = box.findChild<QTextEdit *>())
-            details->setWordWrapMode(QTextOption::WrapAnywhere);
-    }
+    if (!vcl::RoomToLayOut(qsizetype(e.Message().size())))
+        throw std::bad_alloc();
+    TErrorBox box(QString::fromStdString(title_), QString::fromStdString(ReportText(e.Message())),
+                  QApplication::activeWindow());
     box.exec();
-    QObject::disconnect(ownCopy);
 }
 
 String TApplication::TitleFromPath(const String &path) {
@@ -381,18 +301,11 @@ String TApplication::TitleFromPath(const String &path) {
     return name.toStdString();
 }
 
-String TApplication::ReportText(const String &message, std::size_t shownWhole) {
+String TApplication::ReportText(const String &message) {
     String shown = message;
     if (!shown.empty() && static_cast<unsigned char>(shown.back()) > '.')
         shown += '.';
-    const std::u32string characters = QString::fromStdString(shown).toStdU32String();
-    if (characters.size() <= shownWhole)
-        return shown;
-    // The ends, joined by the ellipsis, make `shownWhole` characters.
-    const std::size_t keep = (std::max<std::size_t>(shownWhole, 3) - 1) / 2;
-    return QString::fromStdU32String(characters.substr(0, keep) + U'\u2026' +
-                                     characters.substr(characters.size() - keep))
-        .toStdString();
+    return shown;
 }
 
 char32_t TApplication::LocaleDecimalSeparator() {

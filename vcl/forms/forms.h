@@ -25,9 +25,18 @@
 #include <span>
 #include <vector>
 
-class QApplication;
 class TApplication;
 class TForm;
+
+// The message of an allocation that failed, as the report shows it.
+inline constexpr char kOutOfMemory[] = "Out of memory";
+
+namespace vcl {
+// Whether there is room for Qt to lay out a text of `characters`: asked for and given back at
+// once. Qt's text layout does not check its own allocations (it writes through the null pointer
+// of one that failed), so a long text is handed to a widget only after this says yes.
+bool RoomToLayOut(qsizetype characters);
+} // namespace vcl
 
 // An event handler: a published member function of a form, given the control that raised the
 // event.
@@ -100,11 +109,13 @@ protected:
     bool nativeEvent(const QByteArray &eventType, void *message, qintptr *result) override;
 };
 
+// The application object. The program's start (vcl::TProgram) makes the one instance, after the
+// Qt application, and sets `Application` to it.
 class TApplication : public QObject {
     Q_OBJECT
 public:
-    // Creates the Qt application unless one exists already (as in tests).
-    TApplication(int &argc, char **argv);
+    // `title`: the program's title (TitleFromPath of the program file).
+    explicit TApplication(const String &title);
     ~TApplication() override;
 
     void Initialize();
@@ -124,8 +135,8 @@ public:
             Dispatch(*reference, onCreate, reference);
     }
 
-    // Runs `form`'s `handler` for `sender`; every error it raises goes to HandleException.
-    // Never throws.
+    // Runs `form`'s `handler` for `sender`; every error it raises goes to HandleException, an
+    // allocation that fails as "Out of memory". Never throws.
     void Dispatch(TForm &form, TNotifyEvent handler, TObject *sender) noexcept;
 
     // Shows the main form and runs the message loop until it ends; without a main form (its
@@ -137,19 +148,25 @@ public:
     // The user's regional settings, read at start and again when the system reports a change.
     const TFormatSettings &FormatSettings() const { return formatSettings_; }
 
+    // The title of the error report's boxes and of the main form's task-bar button.
+    QString title() const { return QString::fromStdString(title_); }
+    void setTitle(const QString &title) { title_ = title.toStdString(); }
+    vcl::TextProperty<TApplication, &TApplication::title, &TApplication::setTitle> Title{this};
+
     // Called with every error a handler raises. When set, replaces the standard report
-    // (tests use it to see errors); by default the report's message box is shown.
+    // (tests use it to see errors); by default the report's error box is shown.
     std::function<void(TObject *Sender, const Exception &E)> OnException;
+
+    // To OnException when set, else to the standard report; a report that runs out of memory
+    // is replaced by one saying so. Never throws.
+    void HandleException(TObject *sender, const Exception &e) noexcept;
 
     // "dir/Name.ext" -> "Name": folder dropped, cut at the first '.', lower case after the
     // first character.
     static String TitleFromPath(const String &path);
     // The error's message as the report shows it: a '.' added when the last character sorts
-    // after it. A message of more than `shownWhole` characters (a long pasted text quoted in
-    // it) keeps its two ends, joined by an ellipsis; the box then holds the whole text in its
-    // details.
-    static constexpr std::size_t kReportShownWhole = 4000;
-    static String ReportText(const String &message, std::size_t shownWhole = kReportShownWhole);
+    // after it.
+    static String ReportText(const String &message);
     // The decimal separator of the user's regional settings: on Windows their own
     // (LOCALE_SDECIMAL), elsewhere the locale's of LC_ALL, else LC_NUMERIC, else LANG.
     static char32_t LocaleDecimalSeparator();
@@ -159,16 +176,12 @@ protected:
     bool eventFilter(QObject *watched, QEvent *e) override;
 
 private:
-    // To OnException when set, else to ShowException.
-    void HandleException(TObject *sender, const Exception &e) noexcept;
-    // The standard error report: a modal error box, titled after the program, with one OK
-    // button.
+    // The standard error report: a modal error box (errorbox.h), titled after the program.
     void ShowException(const Exception &e);
     void ReadRegionalSettings();
     bool Load(TForm &form, std::span<const THandler> published) noexcept;
     void Adopt(TForm *form);
 
-    std::unique_ptr<QApplication> ownApp_;
     std::vector<QPointer<TForm>> forms_;
     QPointer<TForm> mainForm_;
     String title_;

@@ -54,6 +54,14 @@ public:
                 [this, editor] { emit const_cast<CellDelegate *>(this)->commitData(editor); });
         return editor;
     }
+    // The cell takes each keystroke from its editor, and the view hands the cell's text back:
+    // the same text set again would put the text cursor at its end.
+    void setEditorData(QWidget *editor, const QModelIndex &index) const override {
+        const auto *edit = qobject_cast<QLineEdit *>(editor);
+        if (edit && edit->text() == index.data(Qt::EditRole).toString())
+            return;
+        QStyledItemDelegate::setEditorData(editor, index);
+    }
     // Without the goTabs option Tab and Shift+Tab leave the grid, from an open editor too (Qt's
     // editor would move on to the next cell): the typed text stays in the cell and the focus
     // goes on along the window's tab order, as from the grid itself.
@@ -167,7 +175,7 @@ void TStringGrid::mousePressEvent(QMouseEvent *e) {
 
 void TStringGrid::ReBuild() {
     stale_ = true;
-    if (testAttribute(Qt::WA_WState_Polished))
+    if (polished_)
         Build();
 }
 
@@ -177,8 +185,10 @@ void TStringGrid::EnsureBuilt() const {
 }
 
 bool TStringGrid::event(QEvent *e) {
-    if (e->type() == QEvent::Polish)
+    if (e->type() == QEvent::Polish) {
+        polished_ = true;
         EnsureBuilt();
+    }
     return QTableWidget::event(e);
 }
 

@@ -119,6 +119,7 @@ private:
     TGridOptions options_{goFixedVertLine | goFixedHorzLine | goVertLine | goHorzLine |
                           goRangeSelect};
     bool stale_ = false;
+    bool polished_ = false;
 };
 
 Q_DECLARE_OPERATORS_FOR_FLAGS(TStringGrid::TGridOptions)

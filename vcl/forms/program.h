@@ -1,17 +1,19 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-// The start of a windowed program, before its application object: the command line, the names
-// the desktop knows the program by, the connection to the window system and Qt's own texts in
-// the user's language.
+// The start of a windowed program: the standard streams, the command line, the names the
+// desktop knows the program by, the connection to the window system, the Qt application, the
+// application object (`Application`) and Qt's own texts in the user's language. Programs and
+// their tests start through it alike.
 
-#include <QString>
+#include <QByteArray>
 #include <QStringList>
 #include <QTranslator>
 
 #include <memory>
 
 class QApplication;
+class TApplication;
 
 namespace vcl {
 
@@ -27,38 +29,27 @@ struct ProgramInfo {
 enum class ProgramAction { Run, Help, Version };
 ProgramAction ParseCommandLine(const QStringList &arguments);
 
-// The Qt platform to ask for when the user set none (QT_QPA_PLATFORM): Wayland where a
-// compositor is named, falling back to X11; empty for Qt's default (X11). On Windows, Windows'
-// own platform with FreeType drawing the texts, as on Linux.
-QString PlatformChoice();
-
-// The one line printed when no window can be opened, or empty when a display is named.
-QString NoDisplayMessage();
-
 class TProgram {
 public:
-    // Handles --help and --version (prints, then exits with 0), opens the connection to the
-    // window system (prints one line and exits with 1 when none can be opened) and loads Qt's
-    // translation for the user's locale. Lives as long as the program.
+    // Reopens closed standard streams on /dev/null, handles --help and --version (prints, then
+    // exits with 0, or with 1 and a line on stderr when the text cannot be written), opens the
+    // connection to the window system (prints one line and exits with 1 when none can be
+    // opened), makes the application object and loads Qt's translation for the user's locale.
+    // Lives as long as the program; only one at a time.
     TProgram(int argc, char **argv, const ProgramInfo &info);
     ~TProgram();
     TProgram(const TProgram &) = delete;
     TProgram &operator=(const TProgram &) = delete;
 
-    // The command line for the application object: the program file alone, which titles it.
-    int &Argc() { return appArgc_; }
-    char **Argv() { return appArgv_; }
-
 private:
-    QByteArray filePath_;
-    int appArgc_ = 1;
-    char *appArgv_[2] = {nullptr, nullptr};
-    std::unique_ptr<QApplication> app_;
+    // What Qt itself is handed, kept as long as it runs: the fixed name as argv[0] (the
+    // instance part of WM_CLASS) and the platform choice; none of the user's arguments.
+    int qtArgc_ = 1;
+    QByteArray qtName_, qtPlatform_;
+    char *qtArgv_[4] = {nullptr, nullptr, nullptr, nullptr};
+    std::unique_ptr<QApplication> qt_;
+    std::unique_ptr<TApplication> application_;
     QTranslator qtTranslator_;
 };
-
-// Installs Qt's own translation (qtbase) for the user's locale, where Debian's
-// qt6-translations-l10n provides it; false when there is none.
-bool LoadQtTranslation(QTranslator &translator);
 
 } // namespace vcl

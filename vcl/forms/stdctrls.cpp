@@ -2,6 +2,7 @@
 #include "stdctrls.h"
 
 #include "fonts.h"
+#include "forms.h"
 
 #include <QClipboard>
 #include <QContextMenuEvent>
@@ -12,9 +13,13 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QStyleHints>
 #include <QVariant>
 
+#include <algorithm>
+#include <cstdlib>
 #include <limits>
+#include <new>
 
 TCustomLabel::TCustomLabel(QWidget *parent) : QLabel(parent) {
     setTextFormat(Qt::PlainText);
@@ -34,8 +39,10 @@ bool TCustomLabel::event(QEvent *e) {
     if (e->type() == QEvent::DynamicPropertyChange)
         Refresh();
     const bool handled = QLabel::event(e);
-    if (e->type() == QEvent::Polish)
+    if (e->type() == QEvent::Polish) {
+        polished_ = true;
         resize(sizeHint());
+    }
     return handled;
 }
 
@@ -89,7 +96,7 @@ void TCustomLabel::Refresh() {
     setText(symbol ? vcl::SymbolToUnicode(caption_) : caption_);
     // Sized once polished (before it is first shown or measured), not for each of the
     // definition's font, height and caption in turn: each sizing lays the text out three times.
-    if (testAttribute(Qt::WA_WState_Polished))
+    if (polished_)
         resize(sizeHint());
 }
 
@@ -116,20 +123,157 @@ QString TEdit::FirstLine(const QString &text) {
     return text;
 }
 
+bool TEdit::CanUndo() const { return !isReadOnly() && !Stale() && !undo_.empty(); }
+bool TEdit::CanRedo() const { return !isReadOnly() && !Stale() && !redo_.empty(); }
+
+template <class F> void TEdit::Edited(F &&edit, bool typed) {
+    const QString before = text();
+    edit();
+    const QString after = text();
+    if (after.size() == before.size() && after == before)
+        return;
+    Record(before, after, typed);
+    // Qt's line edit kept a record of each character of it, which it will never use.
+    constexpr qsizetype kLongEdit = 4096;
+    if (std::abs(after.size() - before.size()) > kLongEdit) {
+        const int cursor = cursorPosition();
+        setText(after);
+        setCursorPosition(cursor);
+    }
+}
+
+void TEdit::Record(const QString &before, const QString &after, bool typed) {
+    if (before != known_) { // set by the program since the last step
+        undo_.clear();
+        redo_.clear();
+    }
+    known_ = after;
+    redo_.clear();
+    const qsizetype shorter = std::min(before.size(), after.size());
+    qsizetype head = 0;
+    while (head < shorter && before.at(head) == after.at(head))
+        ++head;
+    qsizetype tail = 0;
+    while (tail < shorter - head &&
+           before.at(before.size() - 1 - tail) == after.at(after.size() - 1 - tail))
+        ++tail;
+    Step step{head, before.sliced(head, before.size() - head - tail),
+              after.sliced(head, after.size() - head - tail), false};
+    step.typed = typed && step.removed.size() + step.inserted.size() == 1;
+    if (step.typed && !undo_.empty() && undo_.back().typed) {
+        Step &last = undo_.back();
+        if (step.removed.isEmpty() && last.removed.isEmpty() &&
+            last.at + last.inserted.size() == step.at) {
+            last.inserted += step.inserted; // typing on
+            return;
+        }
+        if (step.inserted.isEmpty() && last.inserted.isEmpty()) {
+            if (step.at + 1 == last.at) { // Backspace
+                last.removed.prepend(step.removed);
+                last.at = step.at;
+                return;
+            }
+            if (step.at == last.at) { // Delete
+                last.removed += step.removed;
+                return;
+            }
+        }
+    }
+    undo_.push_back(std::move(step));
+}
+
+void TEdit::Show(const QString &shown, qsizetype cursor) {
+    setText(shown);
+    setCursorPosition(int(cursor));
+    known_ = text();
+    // What the user's own edit would say: a grid's cell takes its editor's text from it.
+    emit textEdited(known_);
+}
+
+// Where the text to show has no room, the step stays and the report says why.
+static bool RoomFor(QObject *sender, qsizetype characters) {
+    if (vcl::RoomToLayOut(characters))
+        return true;
+    if (Application)
+        Application->HandleException(sender, Exception(kOutOfMemory));
+    return false;
+}
+
+void TEdit::Undo() {
+    if (!CanUndo() ||
+        !RoomFor(this, text().size() - undo_.back().inserted.size() + undo_.back().removed.size()))
+        return;
+    const Step step = std::move(undo_.back());
+    undo_.pop_back();
+    const QString now = text();
+    Show(now.left(step.at) + step.removed + now.sliced(step.at + step.inserted.size()),
+         step.at + step.removed.size());
+    redo_.push_back(step);
+}
+
+void TEdit::Redo() {
+    if (!CanRedo() ||
+        !RoomFor(this, text().size() - redo_.back().removed.size() + redo_.back().inserted.size()))
+        return;
+    const Step step = std::move(redo_.back());
+    redo_.pop_back();
+    const QString now = text();
+    Show(now.left(step.at) + step.inserted + now.sliced(step.at + step.removed.size()),
+         step.at + step.inserted.size());
+    undo_.push_back(step);
+}
+
 // Qt's line edit would take the line breaks in and show them as spaces: the text looks right
-// but reads as another, and an error quoting it spreads over two lines. Each way in of a
-// pasted text is Qt's own, with the text cut first.
+// but reads as another, and an error quoting it spreads over two lines. The text is put
+// together here, and shown at once: Qt's insert() would keep a record of each character.
 void TEdit::PasteFirstLine(QClipboard::Mode mode) {
     if (isReadOnly())
         return;
-    const QString text = QGuiApplication::clipboard()->text(mode);
-    if (!text.isEmpty() || hasSelectedText())
-        insert(FirstLine(text));
+    const QString before = text();
+    const int cursor = cursorPosition();
+    try {
+        const QString line = FirstLine(QGuiApplication::clipboard()->text(mode));
+        if (line.isEmpty() && !hasSelectedText())
+            return;
+        const qsizetype from = hasSelectedText() ? selectionStart() : cursor;
+        const qsizetype to = hasSelectedText() ? selectionEnd() : cursor;
+        if (failPasteAllocation_ || !vcl::RoomToLayOut(before.size() - (to - from) + line.size())) {
+            failPasteAllocation_ = false;
+            throw std::bad_alloc();
+        }
+        QString after;
+        after.reserve(before.size() - (to - from) + line.size());
+        after += QStringView(before).left(from);
+        after += line;
+        after += QStringView(before).sliced(to);
+        Record(before, after, false);
+        Show(after, from + line.size());
+    } catch (const std::bad_alloc &) {
+        // What the box held stays; what no longer fits is reported.
+        undo_.clear();
+        redo_.clear();
+        if (text().size() != before.size() || text() != before) {
+            setText(before);
+            setCursorPosition(cursor);
+        }
+        known_ = text();
+        if (Application)
+            Application->HandleException(this, Exception(kOutOfMemory));
+    }
 }
 
 void TEdit::keyPressEvent(QKeyEvent *e) {
+    if (e->matches(QKeySequence::Undo) || e->matches(QKeySequence::Redo)) {
+        if (e->matches(QKeySequence::Undo))
+            Undo();
+        else
+            Redo();
+        e->accept();
+        return;
+    }
     if (!e->matches(QKeySequence::Paste)) {
-        QLineEdit::keyPressEvent(e);
+        Edited([&] { QLineEdit::keyPressEvent(e); },
+               !e->text().isEmpty() || e->key() == Qt::Key_Backspace || e->key() == Qt::Key_Delete);
         return;
     }
     const bool selection = e->key() == Qt::Key_Insert &&
@@ -139,6 +283,14 @@ void TEdit::keyPressEvent(QKeyEvent *e) {
     e->accept();
 }
 
+void TEdit::inputMethodEvent(QInputMethodEvent *e) {
+    Edited([&] { QLineEdit::inputMethodEvent(e); });
+}
+
+void TEdit::mouseMoveEvent(QMouseEvent *e) {
+    Edited([&] { QLineEdit::mouseMoveEvent(e); });
+}
+
 void TEdit::mouseReleaseEvent(QMouseEvent *e) {
     if (e->button() != Qt::MiddleButton || isReadOnly() ||
         !QGuiApplication::clipboard()->supportsSelection()) {
@@ -146,25 +298,42 @@ void TEdit::mouseReleaseEvent(QMouseEvent *e) {
         return;
     }
     deselect();
-    insert(FirstLine(QGuiApplication::clipboard()->text(QClipboard::Selection)));
+    PasteFirstLine(QClipboard::Selection);
     e->accept();
 }
 
+// The standard menu with Qt's own wording and order, its entries bound to this box's undo,
+// redo and paste.
 void TEdit::contextMenuEvent(QContextMenuEvent *e) {
-    QMenu *menu = createStandardContextMenu();
-    if (!menu)
-        return;
-    // Qt's Paste, found by its own wording (before the tab that shows its key).
-    const QString paste = QCoreApplication::translate("QLineEdit", "&Paste");
-    for (QAction *action : menu->actions()) {
-        if (action->text().section(QLatin1Char('\t'), 0, 0) != paste)
-            continue;
-        action->setObjectName(QStringLiteral("edit-paste"));
-        action->disconnect(this);
-        connect(action, &QAction::triggered, this,
-                [this] { PasteFirstLine(QClipboard::Clipboard); });
-    }
+    auto *menu = new QMenu(this);
     menu->setAttribute(Qt::WA_DeleteOnClose);
+    const bool showKeys = QGuiApplication::styleHints()->showShortcutsInContextMenus();
+    const auto add = [&](const char *name, const char *text, QKeySequence::StandardKey key,
+                         bool enabled, auto &&run) {
+        QString caption = QCoreApplication::translate("QLineEdit", text);
+        if (showKeys && key != QKeySequence::UnknownKey)
+            caption += QLatin1Char('\t') + QKeySequence(key).toString(QKeySequence::NativeText);
+        QAction *action = menu->addAction(caption, this, std::forward<decltype(run)>(run));
+        action->setObjectName(QString::fromLatin1(name));
+        action->setEnabled(enabled);
+    };
+    const bool editable = !isReadOnly();
+    const bool shown = echoMode() == QLineEdit::Normal;
+    const bool selected = hasSelectedText();
+    add("edit-undo", "&Undo", QKeySequence::Undo, CanUndo(), [this] { Undo(); });
+    add("edit-redo", "&Redo", QKeySequence::Redo, CanRedo(), [this] { Redo(); });
+    menu->addSeparator();
+    add("edit-cut", "Cu&t", QKeySequence::Cut, editable && selected && shown,
+        [this] { Edited([this] { cut(); }); });
+    add("edit-copy", "&Copy", QKeySequence::Copy, selected && shown, [this] { copy(); });
+    add("edit-paste", "&Paste", QKeySequence::Paste,
+        editable && !QGuiApplication::clipboard()->text().isEmpty(),
+        [this] { PasteFirstLine(QClipboard::Clipboard); });
+    add("edit-delete", "Delete", QKeySequence::UnknownKey, editable && selected,
+        [this] { Edited([this] { del(); }); });
+    menu->addSeparator();
+    add("select-all", "Select All", QKeySequence::SelectAll,
+        !text().isEmpty() && selectedText().size() != text().size(), [this] { selectAll(); });
     menu->popup(e->globalPos());
     e->accept();
 }
@@ -173,7 +342,7 @@ void TEdit::dropEvent(QDropEvent *e) {
     const QMimeData *dropped = e->mimeData();
     if (!dropped || !dropped->hasText() ||
         FirstLine(dropped->text()).size() == dropped->text().size()) {
-        QLineEdit::dropEvent(e);
+        Edited([&] { QLineEdit::dropEvent(e); });
         return;
     }
     QMimeData line;
@@ -181,7 +350,7 @@ void TEdit::dropEvent(QDropEvent *e) {
     QDropEvent cut(e->position(), e->possibleActions(), &line, e->buttons(), e->modifiers(),
                    e->type());
     cut.setDropAction(e->dropAction());
-    QLineEdit::dropEvent(&cut);
+    Edited([&] { QLineEdit::dropEvent(&cut); });
     e->setDropAction(cut.dropAction());
     e->setAccepted(cut.isAccepted());
 }

@@ -8,6 +8,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <vector>
+
 // Texts shown on the window: a caption, the control sized to it. A definition can
 // give a control the Symbol character set (dynamic property FontCharset = "SYMBOL_CHARSET");
 // its caption is then shown through that encoding. A definition that makes the text
@@ -36,6 +38,7 @@ private:
     void Refresh();
 
     QString caption_;
+    bool polished_ = false;
     bool selectable_ = false; // by the mouse, as the definition says
 };
 
@@ -55,6 +58,12 @@ public:
 
 // A single-line edit box (also a grid's in-place cell editor). A text pasted or dropped into it
 // is kept up to its first line break, and no other character of it is changed.
+//
+// Undo and redo (Ctrl+Z, Ctrl+Y / Ctrl+Shift+Z, the context menu) run on the box's own history,
+// one step per edit: a paste, a cut or a drop is one step however long, a run of typed
+// characters or of deleted ones is one. Qt's line edit keeps a record per character and undoes
+// them one at a time, which is quadratic in a pasted megabyte. A text set by the program
+// (setText) starts the history afresh, as in Qt.
 class TEdit : public QLineEdit {
     Q_OBJECT
     Q_PROPERTY(QString Text READ text WRITE setText)
@@ -67,14 +76,38 @@ public:
     // paragraph separator).
     static QString FirstLine(const QString &text);
 
+    bool CanUndo() const;
+    bool CanRedo() const;
+    void Undo();
+    void Redo();
+
+    // For tests: the next text a paste builds fails to allocate, as when memory runs out.
+    static void FailNextPasteAllocation() { failPasteAllocation_ = true; }
+
 protected:
     void keyPressEvent(QKeyEvent *e) override;
+    void inputMethodEvent(QInputMethodEvent *e) override;
+    void mouseMoveEvent(QMouseEvent *e) override; // a drag that moves text out
     void mouseReleaseEvent(QMouseEvent *e) override;
     void contextMenuEvent(QContextMenuEvent *e) override;
     void dropEvent(QDropEvent *e) override;
 
 private:
+    struct Step {
+        qsizetype at;
+        QString removed, inserted;
+        bool typed; // one character typed or deleted: runs of them are one step
+    };
+    // Runs `edit`, which may change the text as Qt's line edit does, and records the change.
+    template <class F> void Edited(F &&edit, bool typed = false);
+    void Record(const QString &before, const QString &after, bool typed);
+    void Show(const QString &text, qsizetype cursor);
+    bool Stale() const { return text() != known_; }
     void PasteFirstLine(QClipboard::Mode mode);
+
+    std::vector<Step> undo_, redo_;
+    QString known_; // the text after the last recorded step
+    static inline bool failPasteAllocation_ = false;
 };
 
 // A push button that is never a default or cancel button: Enter and Esc press nothing.

@@ -1,0 +1,42 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <QDialog>
+#include <QTextEdit>
+
+class QAbstractButton;
+class QLabel;
+
+// The standard error report's box: an error icon, the message, one OK button; Enter and Esc
+// close it. The message is drawn with its quoted part (between its first and last apostrophe,
+// the user's own text) set apart by Unicode bidi isolates, so that no character of it can move
+// the sentence around it; a copy gives the message itself, without them. A long message wraps
+// anywhere and is shown whole: the box grows to the free area of the screen it opens on and
+// the message scrolls inside it beyond that.
+class TErrorBox : public QDialog {
+    Q_OBJECT
+public:
+    TErrorBox(const QString &title, const QString &message, QWidget *parent = nullptr);
+
+    // The message as it reads: what a copy of all of it gives.
+    const QString &Text() const { return message_; }
+    // The message as drawn: with the isolates around the quoted part.
+    QString DrawnText() const;
+    QTextEdit *MessageView() const;
+    QLabel *Icon() const { return icon_; }
+    QAbstractButton *OkButton() const { return ok_; }
+
+    // `message` with FSI before its quoted part and PDI after it; `open` and `close` receive
+    // their positions in the result, -1 when the message quotes nothing.
+    static QString Isolated(const QString &message, qsizetype *open = nullptr,
+                            qsizetype *close = nullptr);
+
+private:
+    class View;
+    void FitScreen();
+
+    QString message_;
+    View *view_ = nullptr;
+    QLabel *icon_ = nullptr;
+    QAbstractButton *ok_ = nullptr;
+};
