@@ -17,6 +17,18 @@ check() { # <what> <command...>: passes when the command succeeds
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
+# window_id <pattern> <tries>: the first X window whose line in the tree holds the pattern,
+# waited for up to <tries> tenths of a second; empty if none came.
+window_id() {
+    local id=
+    for _ in $(seq "$2"); do
+        id=$(xwininfo -root -tree | grep -F "$1" | awk '{print $1}' | head -1)
+        [[ -n $id ]] && break
+        sleep 0.1
+    done
+    echo "$id"
+}
+
 # without_wayland <program file>: prints the path of a copy of it whose qt.conf gives Qt a plugin
 # directory with X11's platform plugin only, as where qt6-wayland is not installed.
 without_wayland() {
@@ -110,13 +122,7 @@ x11)
         "$work/${program,,}" -reverse -qwindowtitle Jiny -name jiny -platform offscreen \
             >"$work/out" 2>"$work/err" &
         started=$!
-        id=
-        for _ in $(seq 300); do
-            # The first window with a class is the program's.
-            id=$(xwininfo -root -tree | grep -F '": ("' | awk '{print $1}' | head -1)
-            [[ -n $id ]] && break
-            sleep 0.1
-        done
+        id=$(window_id '": ("' 300) # the first window with a class is the program's
         # xprop escapes UTF-8 unless its own locale is a UTF-8 one, whatever the caller has set.
         props=$([[ -n $id ]] && LC_ALL=C.UTF-8 xprop -id "$id" WM_CLASS _NET_WM_NAME _NET_WM_ICON_NAME)
         kill $started
@@ -134,12 +140,7 @@ x11)
             XDG_RUNTIME_DIR="$work/runtime-$program" \
             timeout 5 bash -c 'exec 2>&-; exec "$0"' "$build/$dir/$program" >"$work/out" &
         started=$!
-        id=
-        for _ in $(seq 40); do
-            id=$(xwininfo -root -tree | grep -F "\"$caption\"" | awk '{print $1}' | head -1)
-            [[ -n $id ]] && break
-            sleep 0.1
-        done
+        id=$(window_id "\"$caption\"" 40)
         wait $started
         rc=$?
         check "$program with standard error closed opens its window" test -n "$id"
