@@ -22,7 +22,7 @@ trap 'rm -rf "$work"' EXIT
 window_id() {
     local id=
     for _ in $(seq "$2"); do
-        id=$(xwininfo -root -tree | grep -F "$1" | awk '{print $1}' | head -1)
+        id=$(LC_ALL=C.UTF-8 xwininfo -root -tree | grep -F "$1" | awk '{print $1}' | head -1)
         [[ -n $id ]] && break
         sleep 0.1
     done
