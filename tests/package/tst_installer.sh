@@ -16,6 +16,9 @@ fail() { echo "FAIL: $*"; exit 1; }
 installer=$(ls "$work"/package/*.exe)
 echo "installer: $(basename "$installer"), $(stat -c %s "$installer") bytes"
 
+# Wine writes Windows file names in the locale's encoding: the Czech Start-menu entries need a
+# UTF-8 one, whatever the caller has set.
+export LC_ALL=C.UTF-8
 export WINEPREFIX=$work/wine WINEARCH=win64 WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml,winemenubuilder.exe=d"
 unset WINEPATH
