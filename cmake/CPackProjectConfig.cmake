@@ -1,6 +1,20 @@
 # SPDX-License-Identifier: MIT
-# Read by cpack: the package's dates are the build's (ProjectPackage.cmake), unless
-# SOURCE_DATE_EPOCH is set.
+# Read by cpack for each package it makes: the package's dates are the build's
+# (ProjectPackage.cmake) unless SOURCE_DATE_EPOCH is set, and a Debian package is made only
+# with the tools that find its library dependencies: without them CPack would write a package
+# that installs but whose programs cannot start.
 if(NOT DEFINED ENV{SOURCE_DATE_EPOCH} AND CPACK_VECTOR_GEOMETRY_DATE)
     set(ENV{SOURCE_DATE_EPOCH} "${CPACK_VECTOR_GEOMETRY_DATE}")
+endif()
+if(CPACK_GENERATOR STREQUAL "DEB")
+    foreach(tool IN ITEMS "dpkg-shlibdeps;dpkg-dev" "file;file")
+        list(GET tool 0 program)
+        list(GET tool 1 package)
+        find_program(found_${program} ${program})
+        if(NOT found_${program})
+            message(FATAL_ERROR "The Debian package needs ${program}, which is missing: "
+                "install the Debian package ${package} as root (apt-get install ${package}), "
+                "or run scripts/setup package, which installs it.")
+        endif()
+    endforeach()
 endif()

@@ -37,13 +37,21 @@ if(HARDENING)
 endif()
 
 # Reproducible builds: every date that goes into the programs (the times Qt's resource
-# compiler records) and into the package is the last commit's, unless SOURCE_DATE_EPOCH is set.
+# compiler records) and into the packages is the one the source records, the date of the
+# changelog's latest entry, as Debian's own packages take it; SOURCE_DATE_EPOCH, where set, wins.
+# So the same source gives the same bytes, from a clone or an archive, with git or without.
 if(DEFINED ENV{SOURCE_DATE_EPOCH})
     set(PACKAGE_DATE $ENV{SOURCE_DATE_EPOCH})
 else()
-    execute_process(COMMAND git -C ${PROJECT_SOURCE_DIR} log -1 --format=%ct
-        OUTPUT_VARIABLE PACKAGE_DATE OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+    file(STRINGS ${PROJECT_SOURCE_DIR}/data/changelog trailer REGEX "^ -- .*>  " LIMIT_COUNT 1)
+    string(REGEX REPLACE "^ -- .*>  " "" changelog_date "${trailer}")
+    execute_process(COMMAND date -u -d "${changelog_date}" +%s
+        OUTPUT_VARIABLE PACKAGE_DATE OUTPUT_STRIP_TRAILING_WHITESPACE RESULT_VARIABLE status)
+    if(NOT status EQUAL 0 OR NOT PACKAGE_DATE MATCHES "^[0-9]+$")
+        message(FATAL_ERROR "data/changelog: no date in its latest entry's trailer line: '${trailer}'")
+    endif()
 endif()
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/data/changelog)
 if(PACKAGE_DATE)
     set_property(GLOBAL PROPERTY RULE_LAUNCH_CUSTOM
         "${CMAKE_COMMAND} -E env SOURCE_DATE_EPOCH=${PACKAGE_DATE}")
@@ -106,5 +114,5 @@ set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation2 | fonts-liberation")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland, qt6-translations-l10n")
 # The same date for the package's file times and archive members.
 set(CPACK_VECTOR_GEOMETRY_DATE "${PACKAGE_DATE}")
-set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_LIST_DIR}/PackageDate.cmake)
+set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_LIST_DIR}/CPackProjectConfig.cmake)
 include(CPack)

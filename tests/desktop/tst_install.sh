@@ -56,12 +56,6 @@ tree)
     "${CMAKE:-cmake}" --install "$build" --prefix "$prefix" --strip >"$work/install.log"
     ;;
 deb)
-    # The package takes its dates from the last commit; outside a checkout the builder gives
-    # SOURCE_DATE_EPOCH, as this test then does.
-    if [[ -z ${SOURCE_DATE_EPOCH:-} ]] && ! git -C "$source" log -1 >/dev/null 2>&1; then
-        export SOURCE_DATE_EPOCH=1700000000
-        echo "not a git checkout: SOURCE_DATE_EPOCH=$SOURCE_DATE_EPOCH"
-    fi
     for run in 1 2; do
         "${CPACK:-cpack}" -G DEB --config "$build/CPackConfig.cmake" -B "$work/out$run" \
             >"$work/cpack.log" 2>&1 || {
