@@ -104,8 +104,9 @@ x11)
             { echo "skipped: ${tool%:*} is not installed (Debian package ${tool#*:})"; exit 77; }
     done
     # One X server for all the checks, on a display number it picks itself (no race with the
-    # other tests' servers).
-    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+    # other tests' servers). -noreset: when its last client leaves, Xvfb would reset, and a
+    # program connecting just then loses its connection (Qt then exits with status 1).
+    Xvfb -displayfd 3 -screen 0 1024x768x24 -noreset -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
     xvfb=$!
     trap 'kill $xvfb 2>/dev/null; wait $xvfb 2>/dev/null; rm -rf "$work"' EXIT
     for _ in $(seq 100); do
