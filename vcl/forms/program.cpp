@@ -13,7 +13,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <new>
 
 #ifndef _WIN32
 #include <fcntl.h>
@@ -159,14 +158,8 @@ public:
     bool notify(QObject *receiver, QEvent *event) override {
         try {
             return QApplication::notify(receiver, event);
-        } catch (const std::bad_alloc &) {
-            Report(Exception(kOutOfMemory));
-        } catch (const Exception &e) {
-            Report(e);
-        } catch (const std::exception &e) {
-            Report(Exception(e.what()));
         } catch (...) {
-            Report(Exception("Unknown error"));
+            ReportCurrentException(Report);
         }
         return false;
     }
