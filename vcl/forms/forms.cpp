@@ -300,7 +300,7 @@ char32_t TApplication::LocaleDecimalSeparator() {
     if (GetLocaleInfoEx(LOCALE_NAME_USER_DEFAULT, LOCALE_SDECIMAL, separator, 8) > 1)
         return QString::fromWCharArray(separator).toUcs4().value(0, U'.');
     return U'.';
-#endif
+#else
     QByteArray name;
     for (const char *var : {"LC_ALL", "LC_NUMERIC", "LANG"}) {
         name = qgetenv(var);
@@ -318,6 +318,7 @@ char32_t TApplication::LocaleDecimalSeparator() {
     if (point.isEmpty())
         return U'.';
     return point.toUcs4().value(0, U'.');
+#endif
 }
 
 void TApplication::ReadRegionalSettings() {
