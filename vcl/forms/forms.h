@@ -54,9 +54,7 @@ template <class Report> void ReportCurrentException(Report &&report) noexcept {
     } catch (...) {
     }
 }
-} // namespace vcl
 
-namespace vcl {
 // Whether there is room for Qt to lay out a text of `characters`: asked for and given back at
 // once. Qt's text layout does not check its own allocations (it writes through the null pointer
 // of one that failed), so a long text is handed to a widget only after this says yes.
