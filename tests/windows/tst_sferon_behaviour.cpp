@@ -39,8 +39,9 @@ struct ShownBox {
     QString text;  // the message as it reads
     QString drawn; // the message view's text
     QRect geometry;
-    QRect screen; // the free area of the box's screen
-    bool scrolls = false;
+    QRect screen;         // the free area of the box's screen
+    bool scrolls = false; // more text than the message's height
+    bool bar = false;     // the scroll bar shown
 };
 
 // `raise` opens the box; `whileOpen` acts in it before it is answered with OK.
@@ -58,6 +59,7 @@ ShownBox CatchErrorBox(const std::function<void()> &raise,
         shown.geometry = box->frameGeometry();
         shown.screen = box->screen()->availableGeometry();
         shown.scrolls = box->MessageView()->verticalScrollBar()->maximum() > 0;
+        shown.bar = box->MessageView()->verticalScrollBar()->isVisible();
         if (whileOpen)
             whileOpen(box);
         box->accept();
@@ -265,17 +267,21 @@ private slots:
     }
 
     // The error box shows a long message whole, wrapped anywhere inside the box and the box on
-    // the screen it opens on; beyond what the screen holds, the message scrolls.
+    // the screen it opens on; beyond what the screen holds, the message scrolls, with its bar.
     void errorBoxShowsLongMessages_data() {
-        QTest::addColumn<int>("digits");
-        QTest::newRow("a hundred") << 100;
-        QTest::newRow("three thousand") << 3000;
-        QTest::newRow("a megabyte") << (1 << 20);
-        QTest::newRow("ten megabytes") << (10 << 20);
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("scrolls"); // 1 on any screen, 0 on none, -1 as the screen needs
+        const auto digits = [](int n) { return "1" + QString(n - 1, '7') + "x"; };
+        QTest::newRow("a hundred") << digits(100) << 0;
+        QTest::newRow("three thousand") << digits(3000) << -1;
+        QTest::newRow("40,000 x") << QString(40000, 'x') << 1;
+        QTest::newRow("60,000 x") << QString(60000, 'x') << 1;
+        QTest::newRow("a megabyte") << digits(1 << 20) << 1;
+        QTest::newRow("ten megabytes") << digits(10 << 20) << 1;
     }
     void errorBoxShowsLongMessages() {
-        QFETCH(int, digits);
-        const QString text = "1" + QString(digits - 1, '7') + "x";
+        QFETCH(QString, text);
+        QFETCH(int, scrolls);
         const QString whole = "'" + text + "' is not a valid floating point value.";
         Form1->EditR->setText(text);
         Application->OnException = nullptr;
@@ -292,10 +298,10 @@ private slots:
                                                                    .arg(box.screen.height())));
         QCOMPARE(box.text, whole);
         QCOMPARE(box.drawn, TErrorBox::Isolated(whole));
-        if (digits <= 100)
-            QVERIFY(!box.scrolls);
-        if (digits >= 1 << 20)
-            QVERIFY(box.scrolls);
+        // Whole in the box, or a bar to scroll it with.
+        QCOMPARE(box.bar, box.scrolls);
+        if (scrolls >= 0)
+            QCOMPARE(box.scrolls, scrolls == 1);
     }
 
     // A quoted text cannot move the sentence around it: the opening quote is drawn first, the

@@ -20,8 +20,6 @@ public:
 
     // The message as it reads: what a copy of all of it gives.
     const QString &Text() const { return message_; }
-    // The message as drawn: with the isolates around the quoted part.
-    QString DrawnText() const;
     QTextEdit *MessageView() const;
     QLabel *Icon() const { return icon_; }
     QAbstractButton *OkButton() const { return ok_; }
@@ -31,6 +29,9 @@ public:
     static QString Isolated(const QString &message, qsizetype *open = nullptr,
                             qsizetype *close = nullptr);
 
+protected:
+    void moveEvent(QMoveEvent *event) override;
+
 private:
     class View;
     void FitScreen();
@@ -39,4 +40,5 @@ private:
     View *view_ = nullptr;
     QLabel *icon_ = nullptr;
     QAbstractButton *ok_ = nullptr;
+    QMargins frame_; // the window frame the box was last fitted with
 };
