@@ -22,6 +22,14 @@
 #include <QTextLayout>
 #include <QTimer>
 
+#ifdef Q_OS_WIN
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+#endif
+
 namespace {
 
 // Opens the in-place editor on a cell with a first key, as typing into the grid does.
@@ -33,6 +41,26 @@ QLineEdit *EditCell(TStringGrid *grid, int row, const QString &first) {
 }
 
 QWidget *Focused() { return QApplication::focusWidget(); }
+
+// The text on the system's own clipboard, as another program would paste it; on Windows read
+// past Qt, whose own answer for its own data is that data.
+QString SystemClipboardText() {
+#ifdef Q_OS_WIN
+    QString text;
+    if (!OpenClipboard(nullptr))
+        return QStringLiteral("(the clipboard does not open)");
+    if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
+        if (const auto *chars = static_cast<const wchar_t *>(GlobalLock(data))) {
+            text = QString::fromWCharArray(chars);
+            GlobalUnlock(data);
+        }
+    }
+    CloseClipboard();
+    return text;
+#else
+    return QGuiApplication::clipboard()->text();
+#endif
+}
 
 // What the error box showed, read while it is open.
 struct ShownBox {
@@ -391,6 +419,61 @@ private slots:
         QVERIFY(closed);
         QCOMPARE(copied, QString(QChar('\'') + digits + "x' is not a valid floating point value.")
                              .sliced(19, 41)); // one isolate before the part
+    }
+
+    // Ctrl+C in the box: on Windows the whole box in Windows' own form, whatever has the focus
+    // in it, unless part of the message is selected; elsewhere only a selection, where it has
+    // the focus.
+    void errorBoxCtrlC_data() {
+        QTest::addColumn<bool>("clickMessage");
+        QTest::addColumn<bool>("selectPart");
+        QTest::addColumn<QString>("copied"); // empty: the clipboard as it was
+        const QString rule = "---------------------------\n";
+        const QString message = "'4x' is not a valid floating point value.";
+        const QString part = message.sliced(1, 9); // across the closing isolate
+#ifdef Q_OS_WIN
+        const QString whole = rule + "Sferon\n" + rule + message + "\n" + rule + "OK   \n" + rule;
+        QTest::newRow("fresh box") << false << false << whole;
+        QTest::newRow("message clicked, nothing selected") << true << false << whole;
+        QTest::newRow("part selected, OK focused") << false << true << part;
+#else
+        QTest::newRow("fresh box") << false << false << "";
+        QTest::newRow("message clicked, nothing selected") << true << false << "";
+        QTest::newRow("part selected, OK focused") << false << true << "";
+#endif
+        QTest::newRow("part selected in the message") << true << true << part;
+    }
+    void errorBoxCtrlC() {
+        QFETCH(bool, clickMessage);
+        QFETCH(bool, selectPart);
+        QFETCH(QString, copied);
+        Form1->EditR->setText("4x");
+        Application->OnException = nullptr;
+        QClipboard *clipboard = QGuiApplication::clipboard();
+        const QString before = QStringLiteral("before");
+        clipboard->setText(before);
+        QString system;
+        CatchErrorBox([] { PressAndWait(); },
+                      [&](TErrorBox *box) {
+                          QTextEdit *view = box->MessageView();
+                          if (clickMessage)
+                              QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, QPoint(4, 4));
+                          if (selectPart) {
+                              QTextCursor part(view->document());
+                              part.setPosition(2); // after the opening isolate
+                              part.setPosition(12, QTextCursor::KeepAnchor);
+                              view->setTextCursor(part);
+                          }
+                          QTest::keyClick(box->focusWidget(), Qt::Key_C, Qt::ControlModifier);
+                          system = SystemClipboardText();
+                      });
+        QCOMPARE(clipboard->text(), copied.isEmpty() ? before : copied);
+        // What another program pastes: the same, with the system's line ends.
+        QString pasted = copied.isEmpty() ? before : copied;
+#ifdef Q_OS_WIN
+        pasted.replace("\n", "\r\n");
+#endif
+        QCOMPARE(system, pasted);
     }
 
     // Undo and redo after a long paste, in the middle of a text, each one step; typed

@@ -4,9 +4,11 @@
 #include "forms.h"
 
 #include <QAccessibleWidget>
+#include <QClipboard>
 #include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMimeData>
 #include <QPushButton>
@@ -27,6 +29,18 @@ constexpr char16_t kFirstStrongIsolate = 0x2068, kPopDirectionalIsolate = 0x2069
 
 // The widest the message runs before it wraps, in pixels.
 constexpr int kLongestLine = 560;
+
+// A button's text as it reads, without the mnemonic's ampersand ("&&" is one ampersand).
+QString WithoutMnemonic(const QString &text) {
+    QString plain;
+    plain.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text.at(i) == QLatin1Char('&') && i + 1 < text.size())
+            ++i;
+        plain += text.at(i);
+    }
+    return plain;
+}
 
 // Assistive technology meets the box as an alert named by its title, the message as its value
 // and as a text of its own, as it would meet Qt's message box.
@@ -108,6 +122,17 @@ public:
     }
 
 protected:
+#ifdef Q_OS_WIN
+    void keyPressEvent(QKeyEvent *event) override {
+        // With nothing selected, Ctrl+C is the box's: it copies itself whole.
+        if (event->matches(QKeySequence::Copy) && !textCursor().hasSelection()) {
+            event->ignore();
+            return;
+        }
+        QTextEdit::keyPressEvent(event);
+    }
+#endif
+
     QMimeData *createMimeDataFromSelection() const override {
         const QTextCursor c = textCursor();
         auto *copied = new QMimeData;
@@ -168,6 +193,27 @@ TErrorBox::TErrorBox(const QString &title, const QString &message, QWidget *pare
 }
 
 QTextEdit *TErrorBox::MessageView() const { return view_; }
+
+QString TErrorBox::Copied() const {
+    const QString rule = QStringLiteral("---------------------------\n");
+    return rule + windowTitle() + QLatin1Char('\n') + rule + message_ + QLatin1Char('\n') + rule +
+           WithoutMnemonic(ok_->text()) + QStringLiteral("   \n") + rule;
+}
+
+void TErrorBox::keyPressEvent(QKeyEvent *event) {
+#ifdef Q_OS_WIN
+    // As Windows' own message boxes: the whole box, whatever has the focus in it, unless the
+    // user has selected part of the message.
+    if (event->matches(QKeySequence::Copy)) {
+        if (view_->textCursor().hasSelection())
+            view_->copy();
+        else
+            QGuiApplication::clipboard()->setText(Copied());
+        return;
+    }
+#endif
+    QDialog::keyPressEvent(event);
+}
 
 void TErrorBox::moveEvent(QMoveEvent *event) {
     QDialog::moveEvent(event);

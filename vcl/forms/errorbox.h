@@ -12,7 +12,8 @@ class QLabel;
 // the user's own text) set apart by Unicode bidi isolates, so that no character of it can move
 // the sentence around it; a copy gives the message itself, without them. A long message wraps
 // anywhere and is shown whole: the box grows to the free area of the screen it opens on and
-// the message scrolls inside it beyond that.
+// the message scrolls inside it beyond that. On Windows, Ctrl+C copies the whole box as the
+// system's own message boxes do (Copied()), unless part of the message is selected.
 class TErrorBox : public QDialog {
     Q_OBJECT
 public:
@@ -20,6 +21,9 @@ public:
 
     // The message as it reads: what a copy of all of it gives.
     const QString &Text() const { return message_; }
+    // The whole box as a Windows message box copies it: title, message, buttons, each between
+    // lines of dashes.
+    QString Copied() const;
     QTextEdit *MessageView() const;
     QLabel *Icon() const { return icon_; }
     QAbstractButton *OkButton() const { return ok_; }
@@ -30,6 +34,7 @@ public:
                             qsizetype *close = nullptr);
 
 protected:
+    void keyPressEvent(QKeyEvent *event) override;
     void moveEvent(QMoveEvent *event) override;
 
 private:
