@@ -268,8 +268,8 @@ void TErrorBox::FitScreen() {
     const int tallest = std::max(metrics.lineSpacing(), inside.height() - around.height());
 
     // Laid out as the message view lays it out, on a beginning of the text that doubles until
-    // it is the whole text or already taller than the box can be: a megabyte laid out whole
-    // takes Qt seconds, and more text never takes fewer lines.
+    // it is the whole text or already taller than the box can be (more text never takes fewer
+    // lines): a long message is laid out whole only once, when it is shown.
     QTextDocument measure;
     measure.setDefaultFont(view_->font());
     measure.setDocumentMargin(0);
