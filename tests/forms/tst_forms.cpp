@@ -4,6 +4,7 @@
 #include "vcl.h"
 #include "window_test.h"
 
+#include <QAbstractButton>
 #include <QContextMenuEvent>
 #include <QFontInfo>
 #include <QLabel>
@@ -344,6 +345,47 @@ private slots:
         }
         QCOMPARE(drawn.at(open), QChar(0x2068));
         QCOMPARE(drawn.at(close), QChar(0x2069));
+    }
+
+    // The whole box as Windows copies a message box on Ctrl+C: the message as it reads (no
+    // isolates), the button's text as it reads (no mnemonic), each between rules of dashes.
+    void boxCopiedWhole_data() {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("copied");
+        const QString rule = "---------------------------\n";
+        QTest::newRow("quoted part")
+            << "Sferon"
+            << "'4x' is not a valid floating point value."
+            << ""
+            << rule + "Sferon\n" + rule + "'4x' is not a valid floating point value.\n" + rule +
+                   "OK   \n" + rule;
+        QTest::newRow("no quote, Czech title")
+            << "Součet vektorů"
+            << "Floating point overflow."
+            << ""
+            << rule + "Součet vektorů\n" + rule + "Floating point overflow.\n" + rule + "OK   \n" +
+                   rule;
+        QTest::newRow("the user's own isolate kept")
+            << "t" << QString("'") + QChar(0x2068) + "4'"
+            << "" << rule + "t\n" + rule + "'" + QChar(0x2068) + "4'\n" + rule + "OK   \n" + rule;
+        QTest::newRow("translated, with mnemonic")
+            << "t"
+            << "m"
+            << "&Budiž && dobře"
+            << rule + "t\n" + rule + "m\n" + rule + "Budiž & dobře   \n" + rule;
+    }
+    void boxCopiedWhole() {
+        QFETCH(QString, title);
+        QFETCH(QString, message);
+        QFETCH(QString, button);
+        QFETCH(QString, copied);
+        StartApplication();
+        TErrorBox box(title, message);
+        if (!button.isEmpty())
+            box.OkButton()->setText(button);
+        QCOMPARE(box.Copied(), copied);
     }
 
     // An edit box's menu is Qt's own, entry by entry in the user's language, with its undo,
