@@ -49,12 +49,15 @@ EOF
 done
 
 # --- The same bytes each time -----------------------------------------------------------------
-# A second zip from the same build is the same bytes, and no PE file in it carries a link time:
-# each has the package's date (strip writes SOURCE_DATE_EPOCH), and the programs as linked have
-# none at all.
+# A second zip from the same build is the same bytes, its files in the order of their names
+# (not the file system's), and no PE file in it carries a link time: each has the package's
+# date (strip writes SOURCE_DATE_EPOCH), and the programs as linked have none at all.
 "${CPACK:-cpack}" -G ZIP --config "$build/CPackConfig.cmake" -B "$work/package2" >/dev/null
 cmp -s "$zip" "$work"/package2/*.zip ||
     fail "two zips from the same build differ: $(sha256sum "$zip" "$work"/package2/*.zip)"
+members=$(cmake -E tar tf "$zip")
+[[ $members == "$(LC_ALL=C sort <<<"$members")" ]] ||
+    fail "the zip's files are not in the order of their names (that of the file system?)"
 date=$(sed -n 's/^set(CPACK_VECTOR_GEOMETRY_DATE "\([0-9]*\)")$/\1/p' "$build/CPackConfig.cmake")
 [[ -n $date ]] || fail "no package date in $build/CPackConfig.cmake"
 stamp() { TZ=UTC "$objdump" -p "$1" | sed -n 's/^Time\/Date\s*//p' | head -1 | TZ=UTC date -f - +%s; }
@@ -65,7 +68,8 @@ done < <(find "$root" -iname '*.exe' -print0 -o -iname '*.dll' -print0)
 for program in Sferon Vektum; do
     [[ $(stamp "$build/bin/$program.exe") == 0 ]] || fail "$program.exe as linked carries a link time"
 done
-echo "zip built twice: sha256 $(sha256sum <"$zip" | cut -c1-64) both times; every PE file dated $(TZ=UTC date -d @"$date" +%F)"
+echo "zip built twice: sha256 $(sha256sum <"$zip" | cut -c1-64) both times, $(wc -l <<<"$members") files" \
+    "in name order; every PE file dated $(TZ=UTC date -d @"$date" +%F)"
 # ----------------------------------------------------------------------------------------------
 
 export WINEPREFIX=$work/wine WINEARCH=win64 WINEDEBUG=-all
