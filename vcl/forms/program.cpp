@@ -96,12 +96,13 @@ QString PlatformChoice() {
 QString NoDisplayMessage() {
 #ifdef Q_OS_WIN
     return {}; // a Windows desktop is always there
-#endif
+#else
     if (!Env("QT_QPA_PLATFORM").isEmpty() || !Env("DISPLAY").isEmpty() ||
         !Env("WAYLAND_DISPLAY").isEmpty())
         return {};
     return QStringLiteral(
         "cannot open a window: no display (DISPLAY or WAYLAND_DISPLAY is not set)");
+#endif
 }
 
 // Whether Qt can load a Wayland platform plugin. Qt says which plugin it missed only in the
