@@ -35,6 +35,12 @@ set(plugin_files "")
 while(plugins)
     list(POP_FRONT plugins folder target)
     install(FILES $<TARGET_FILE:${target}> DESTINATION plugins/${folder})
+    # Stripped as the DLLs are, which also puts the package's date in place of Qt's link time.
+    install(CODE "if(CMAKE_INSTALL_DO_STRIP)
+    execute_process(COMMAND ${CMAKE_STRIP} --strip-unneeded
+        \${CMAKE_INSTALL_PREFIX}/plugins/${folder}/$<TARGET_FILE_NAME:${target}>
+        COMMAND_ERROR_IS_FATAL ANY)
+endif()")
     list(APPEND plugin_files $<TARGET_FILE:${target}>)
 endwhile()
 
@@ -83,6 +89,8 @@ set(CPACK_PACKAGE_VENDOR "the vector-geometry contributors")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "line-sphere intersections (Sferon) and a vector sum (Vektum)")
 set(CPACK_PACKAGE_FILE_NAME "vector-geometry-${PROJECT_VERSION}-windows-x64")
 set(CPACK_GENERATOR "ZIP")
+# The NSIS commands below reach the installer's script as written, quotes and backslashes too.
+set(CPACK_VERBATIM_VARIABLES ON)
 
 # The installer (cpack -G NSIS; Debian's NSIS makes a 32-bit one): for every user, under the
 # 64-bit Program Files, its entries in the 64-bit registry view; Start-menu entries with the
@@ -90,19 +98,36 @@ set(CPACK_GENERATOR "ZIP")
 set(CPACK_PACKAGE_INSTALL_DIRECTORY "vector-geometry")
 set(CPACK_PACKAGE_INSTALL_REGISTRY_KEY "vector-geometry")
 set(CPACK_NSIS_INSTALL_ROOT "$PROGRAMFILES64")
-set(CPACK_NSIS_DEFINES "Unicode true")
+# No file times in the installer (NSIS keeps each file's by default): those of the build, and
+# of the files CPack writes for NSIS, would make each installer's bytes different.
+set(CPACK_NSIS_DEFINES "Unicode true\nSetDateSave off\n!include FileFunc.nsh")
 set(CPACK_NSIS_EXTRA_PREINSTALL_COMMANDS "SetRegView 64")
-set(CPACK_NSIS_EXTRA_UNINSTALL_COMMANDS "SetRegView 64")
+# The size Settings > Apps shows, in KiB: what was installed, the uninstaller included.
+string(CONFIGURE [[
+  ${GetSize} "$INSTDIR" "/S=0K" $0 $1 $2
+  WriteRegDWORD SHCTX "Software\Microsoft\Windows\CurrentVersion\Uninstall\@CPACK_PACKAGE_INSTALL_REGISTRY_KEY@" "EstimatedSize" $0
+]] CPACK_NSIS_EXTRA_INSTALL_COMMANDS @ONLY)
+# CPack's uninstaller removes the key that records the installation folder, but not the
+# publisher's key above it, which only that one had.
+string(CONFIGURE [[
+  SetRegView 64
+  DeleteRegKey SHCTX "Software\@CPACK_PACKAGE_VENDOR@\@CPACK_PACKAGE_INSTALL_REGISTRY_KEY@"
+  DeleteRegKey /ifempty SHCTX "Software\@CPACK_PACKAGE_VENDOR@"
+]] CPACK_NSIS_EXTRA_UNINSTALL_COMMANDS @ONLY)
 set(CPACK_NSIS_PACKAGE_NAME "Sferon a Vektum")
 set(CPACK_NSIS_DISPLAY_NAME "Sferon a Vektum ${PROJECT_VERSION}")
 set(CPACK_NSIS_INSTALLED_ICON_NAME "Sferon.exe")
 set(CPACK_NSIS_MUI_ICON ${PROJECT_BINARY_DIR}/intersection/sferon.ico)
 set(CPACK_NSIS_MUI_UNIICON ${PROJECT_BINARY_DIR}/intersection/sferon.ico)
 set(CPACK_NSIS_ENABLE_UNINSTALL_BEFORE_INSTALL ON)
+# The programs are at the top of the installation, not in CPack's default bin\.
+set(CPACK_NSIS_EXECUTABLES_DIRECTORY ".")
 set(CPACK_PACKAGE_EXECUTABLES
     Sferon "Průsečíky přímky s kulovou plochou"
     Vektum "Součet vektorů")
+set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE) # the installer's licence page
 set(CPACK_STRIP_FILES ON)
 set(CPACK_VECTOR_GEOMETRY_DATE "${PACKAGE_DATE}")
 set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_LIST_DIR}/CPackProjectConfig.cmake)
+set(CPACK_POST_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/windows/zip-order.cmake)
 include(CPack)

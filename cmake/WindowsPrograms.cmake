@@ -1,7 +1,8 @@
 # SPDX-License-Identifier: MIT
 # What a program needs on Windows beyond its code: the GUI subsystem (no console window), and a
-# resource with its icon (drawn from the committed PNGs) and its version, its description in
-# Czech and English taken from its AppStream summaries.
+# resource with its icon (drawn from the committed PNGs), its version, its description in
+# Czech and English taken from its AppStream summaries, and its application manifest
+# (cmake/windows/program.manifest).
 find_program(ICOTOOL icotool)
 if(NOT ICOTOOL)
     message(FATAL_ERROR "icotool is missing: install the Debian package icoutils, or run "
@@ -17,11 +18,15 @@ foreach(dll libstdc++-6.dll libwinpthread-1.dll)
     list(APPEND WINDOWS_DLL_DIRS ${dir})
 endforeach()
 
+# No link time in the PE header of what is linked here: the same source, the same bytes.
+add_link_options(LINKER:--no-insert-timestamp)
+
 # windows_program(<Program> <id> <app id>)
 function(windows_program program id app_id)
     set(data ${PROJECT_SOURCE_DIR}/data)
     set(PROGRAM ${program})
     set(ICON ${CMAKE_CURRENT_BINARY_DIR}/${id}.ico)
+    set(MANIFEST ${PROJECT_SOURCE_DIR}/cmake/windows/program.manifest)
     # 256 px stored as PNG, as Windows Vista and later read it; the small sizes as bitmaps.
     set(bitmaps "")
     foreach(size 16 24 32 48 64 128)
@@ -38,7 +43,7 @@ function(windows_program program id app_id)
     set(TITLE_CS ${CMAKE_MATCH_1})
     set(rc ${CMAKE_CURRENT_BINARY_DIR}/${id}.rc)
     configure_file(${PROJECT_SOURCE_DIR}/cmake/windows/program.rc.in ${rc} @ONLY)
-    set_source_files_properties(${rc} PROPERTIES OBJECT_DEPENDS ${ICON}
+    set_source_files_properties(${rc} PROPERTIES OBJECT_DEPENDS "${ICON};${MANIFEST}"
         COMPILE_OPTIONS --codepage=65001)
     target_sources(${program} PRIVATE ${rc})
     set_target_properties(${program} PROPERTIES WIN32_EXECUTABLE ON)

@@ -53,13 +53,26 @@ plain)
             check "$program $option exits 0" test $rc -eq 0
             check "$program $option writes nothing on stderr" test ! -s "$work/err"
         done
-        # A text that cannot be written is a failure, said in one line.
+        # A text that cannot be written is a failure, said in one line: to a full disk, or to a
+        # standard output closed at the start (which the program reopens on /dev/null).
         for option in --help --version; do
-            "$exe" "$option" >/dev/full 2>"$work/err"
+            for output in "a full disk:No space left on device" "a closed output:Bad file descriptor"; do
+                IFS=: read -r where reason <<<"$output"
+                if [[ $where == "a full disk" ]]; then
+                    "$exe" "$option" >/dev/full 2>"$work/err"
+                else
+                    "$exe" "$option" >&- 2>"$work/err"
+                fi
+                rc=$?
+                check "$program $option to $where exits 1 (got $rc)" test $rc -eq 1
+                check "$program $option to $where says so in one line" \
+                    test "$(cat "$work/err")" == "$program: cannot write to standard output: $reason"
+            done
+            # Other streams closed are no matter: the text is written.
+            "$exe" "$option" <&- 2>&- >"$work/out"
             rc=$?
-            check "$program $option to a full disk exits 1 (got $rc)" test $rc -eq 1
-            check "$program $option to a full disk says so in one line" \
-                test "$(cat "$work/err")" == "$program: cannot write to standard output: No space left on device"
+            check "$program $option with standard input and error closed exits 0 (got $rc)" test $rc -eq 0
+            check "$program $option with standard input and error closed writes its text" test -s "$work/out"
         done
         "$exe" --help >"$work/out" 2>&1
         check "$program --help starts with its usage" grep -qx "Usage: $program" "$work/out"
@@ -104,8 +117,9 @@ x11)
             { echo "skipped: ${tool%:*} is not installed (Debian package ${tool#*:})"; exit 77; }
     done
     # One X server for all the checks, on a display number it picks itself (no race with the
-    # other tests' servers).
-    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+    # other tests' servers). -noreset: when its last client leaves, Xvfb would reset, and a
+    # program connecting just then loses its connection (Qt then exits with status 1).
+    Xvfb -displayfd 3 -screen 0 1024x768x24 -noreset -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
     xvfb=$!
     trap 'kill $xvfb 2>/dev/null; wait $xvfb 2>/dev/null; rm -rf "$work"' EXIT
     for _ in $(seq 100); do

@@ -4,6 +4,7 @@
 #include "vcl.h"
 #include "window_test.h"
 
+#include <QAbstractButton>
 #include <QContextMenuEvent>
 #include <QDir>
 #include <QFontInfo>
@@ -14,6 +15,7 @@
 
 #include <memory>
 #include <new>
+#include <stdexcept>
 
 // A form whose definition binds Button1's OnClick and its own OnCreate to the names given.
 class TBoundForm : public TForm {
@@ -43,6 +45,43 @@ public:
         VCL_PUBLISHED(TBoundForm, Pressed),
         VCL_PUBLISHED(TBoundForm, Exhausted),
     };
+
+    TButton *Button1;
+};
+
+// Throws an error of the kind named: the kinds an error report is made from.
+[[noreturn]] void Throw(const QString &kind) {
+    if (kind == "bad_alloc")
+        throw std::bad_alloc();
+    if (kind == "library")
+        throw EConvertError::InvalidFloat("4x");
+    if (kind == "standard")
+        throw std::runtime_error("disk gone");
+    throw 42;
+}
+
+// A form that fails with Throw(thrown): while it is loaded, when `failLoading` (its definition's
+// OnCreate cannot be read), or in the handler its button's OnClick runs.
+class TFailingForm : public TForm {
+    Q_OBJECT
+    Q_PROPERTY(QString OnCreate READ unreadableOnCreate)
+public:
+    static inline QString thrown;
+    static inline bool failLoading = false;
+
+    explicit TFailingForm(TComponent *Owner) : TForm(Owner) {
+        setObjectName(QStringLiteral("FailingForm"));
+        Button1 = new TButton(this);
+        Button1->setObjectName(QStringLiteral("Button1"));
+        Button1->setProperty("OnClick", QStringLiteral("Fail"));
+    }
+    QString unreadableOnCreate() const {
+        if (failLoading)
+            Throw(thrown);
+        return {};
+    }
+    void Fail(TObject *) { Throw(thrown); }
+    static constexpr THandler Published[] = {VCL_PUBLISHED(TFailingForm, Fail)};
 
     TButton *Button1;
 };
@@ -184,7 +223,8 @@ private slots:
     }
 
     // An error that leaves an event handler, ours or Qt's, reaches the report once the event is
-    // over; a report that runs out of memory is replaced by one saying so.
+    // over; a report that fails is followed by one of what it failed with (one that runs out of
+    // memory by one saying so), and no more.
     void errorLeavingAnEventIsReported() {
         TApplication &app = StartApplication("/usr/bin/Bound");
         QStringList errors;
@@ -203,6 +243,64 @@ private slots:
         app.HandleException(nullptr, EZeroDivide());
         QCOMPARE(errors, (QStringList{"Out of memory", "Floating point division by zero",
                                       "Out of memory"}));
+        // A report that fails each time is tried with what it failed with, once.
+        errors.clear();
+        app.OnException = [&errors](TObject *, const Exception &e) {
+            errors << QString::fromStdString(e.Message());
+            throw EZeroDivide();
+        };
+        app.HandleException(nullptr, EOverflow());
+        QCOMPARE(errors,
+                 (QStringList{"Floating point overflow", "Floating point division by zero"}));
+    }
+
+    // Every kind of error becomes the same report, whether a form fails to load, a handler
+    // fails or an event fails.
+    void errorBecomesItsReport_data() {
+        QTest::addColumn<QString>("thrown");
+        QTest::addColumn<QString>("report");
+        QTest::newRow("out of memory") << "bad_alloc"
+                                       << "Out of memory";
+        QTest::newRow("the library's error") << "library"
+                                             << "'4x' is not a valid floating point value";
+        QTest::newRow("a standard exception") << "standard"
+                                              << "disk gone";
+        QTest::newRow("no standard exception") << "int"
+                                               << "Unknown error";
+    }
+    void errorBecomesItsReport() {
+        QFETCH(QString, thrown);
+        QFETCH(QString, report);
+        TApplication &app = StartApplication("/usr/bin/Failing");
+        QStringList errors;
+        RecordErrors(errors);
+        TFailingForm::thrown = thrown;
+        // While the form is loaded: it is not made.
+        TFailingForm::failLoading = true;
+        TFailingForm *form = nullptr;
+        app.CreateForm(form);
+        QVERIFY(!form);
+        QCOMPARE(app.MainForm(), nullptr);
+        QCOMPARE(errors, QStringList{report});
+        // In a handler: the form goes on.
+        TFailingForm::failLoading = false;
+        app.CreateForm(form);
+        QVERIFY(form);
+        const std::unique_ptr<TFailingForm> made(form);
+        errors.clear();
+        form->Button1->click();
+        QCOMPARE(errors, QStringList{report});
+        form->Button1->click();
+        QCOMPARE(errors, (QStringList{report, report}));
+        // Leaving an event: once the event is over.
+        errors.clear();
+        struct Failing : QObject {
+            bool event(QEvent *) override { Throw(TFailingForm::thrown); }
+        } failing;
+        QEvent event(QEvent::User);
+        QCOMPARE(QCoreApplication::sendEvent(&failing, &event), false);
+        QCOMPARE(errors, QStringList());
+        QTRY_COMPARE(errors, QStringList{report});
     }
 
     // clang-format off
@@ -264,6 +362,47 @@ private slots:
         }
         QCOMPARE(drawn.at(open), QChar(0x2068));
         QCOMPARE(drawn.at(close), QChar(0x2069));
+    }
+
+    // The whole box as Windows copies a message box on Ctrl+C: the message as it reads (no
+    // isolates), the button's text as it reads (no mnemonic), each between rules of dashes.
+    void boxCopiedWhole_data() {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("copied");
+        const QString rule = "---------------------------\n";
+        QTest::newRow("quoted part")
+            << "Sferon"
+            << "'4x' is not a valid floating point value."
+            << ""
+            << rule + "Sferon\n" + rule + "'4x' is not a valid floating point value.\n" + rule +
+                   "OK   \n" + rule;
+        QTest::newRow("no quote, Czech title")
+            << "Součet vektorů"
+            << "Floating point overflow."
+            << ""
+            << rule + "Součet vektorů\n" + rule + "Floating point overflow.\n" + rule + "OK   \n" +
+                   rule;
+        QTest::newRow("the user's own isolate kept")
+            << "t" << QString("'") + QChar(0x2068) + "4'"
+            << "" << rule + "t\n" + rule + "'" + QChar(0x2068) + "4'\n" + rule + "OK   \n" + rule;
+        QTest::newRow("translated, with mnemonic")
+            << "t"
+            << "m"
+            << "&Budiž && dobře"
+            << rule + "t\n" + rule + "m\n" + rule + "Budiž & dobře   \n" + rule;
+    }
+    void boxCopiedWhole() {
+        QFETCH(QString, title);
+        QFETCH(QString, message);
+        QFETCH(QString, button);
+        QFETCH(QString, copied);
+        StartApplication();
+        TErrorBox box(title, message);
+        if (!button.isEmpty())
+            box.OkButton()->setText(button);
+        QCOMPARE(box.Copied(), copied);
     }
 
     // An edit box's menu is Qt's own, entry by entry in the user's language, with its undo,

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # Usage: tst_zip.sh <build dir> <objdump> <zip_check plugin>
-# Makes the zip (cpack -G ZIP), then checks that every DLL its programs and plugins import is in
-# it or is Windows' own, and starts each program from it in a fresh Wine prefix without the Z:
+# Makes the zip (cpack -G ZIP), then checks the programs' application manifests, that a second
+# zip is the same bytes and no PE file in it has a link time, that every DLL its programs and
+# plugins import is in it or is Windows' own, and starts each program from it in a fresh Wine prefix without the Z:
 # drive (so nothing of the build machine can be reached) and without Qt on the path; the
 # zip_check plugin reports what the window shows after "Výpočet".
 set -euo pipefail
@@ -25,6 +26,51 @@ for f in Sferon.exe Vektum.exe qt.conf plugins/platforms/qwindows.dll \
     licenses/vector-geometry-LICENSE.txt licenses/LiberationSans-copyright.txt; do
     [[ -f $root/$f ]] || fail "$f is not in the zip"
 done
+
+# --- Application manifest ---------------------------------------------------------------------
+# Each program carries one (resource type 24, id 1): Windows 10 and 11 (one id for both), per-
+# monitor DPI awareness v2 as Qt sets it, the UTF-8 ANSI code page (Qt's FreeType engine opens
+# the shipped face by its ANSI name), version 6 of the common controls, no elevation.
+for program in Sferon Vektum; do
+    manifest=$(wrestool -x --raw --type=24 --name=1 "$root/$program.exe" 2>/dev/null | tr -d '\r' || true)
+    [[ -n $manifest ]] || fail "$program.exe has no application manifest"
+    while IFS='|' read -r what pattern; do
+        grep -qF "$pattern" <<<"$manifest" || fail "$program.exe's manifest does not declare $what:
+$manifest"
+    done <<'EOF'
+Windows 10 and 11|<supportedOS Id="{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}"/>
+per-monitor DPI awareness v2|<dpiAwareness xmlns="http://schemas.microsoft.com/SMI/2016/WindowsSettings">PerMonitorV2</dpiAwareness>
+per-monitor DPI awareness before Windows 10 1607|<dpiAware xmlns="http://schemas.microsoft.com/SMI/2005/WindowsSettings">true/pm</dpiAware>
+the UTF-8 code page|<activeCodePage xmlns="http://schemas.microsoft.com/SMI/2019/WindowsSettings">UTF-8</activeCodePage>
+common controls v6|name="Microsoft.Windows.Common-Controls" version="6.0.0.0"
+no elevation|<requestedExecutionLevel level="asInvoker" uiAccess="false"/>
+EOF
+    echo "$program.exe manifest: Windows 10/11, PerMonitorV2, UTF-8 code page, common controls 6, asInvoker"
+done
+
+# --- The same bytes each time -----------------------------------------------------------------
+# A second zip from the same build is the same bytes, its files in the order of their names
+# (not the file system's), and no PE file in it carries a link time: each has the package's
+# date (strip writes SOURCE_DATE_EPOCH), and the programs as linked have none at all.
+"${CPACK:-cpack}" -G ZIP --config "$build/CPackConfig.cmake" -B "$work/package2" >/dev/null
+cmp -s "$zip" "$work"/package2/*.zip ||
+    fail "two zips from the same build differ: $(sha256sum "$zip" "$work"/package2/*.zip)"
+members=$(cmake -E tar tf "$zip")
+[[ $members == "$(LC_ALL=C sort <<<"$members")" ]] ||
+    fail "the zip's files are not in the order of their names (that of the file system?)"
+date=$(sed -n 's/^set(CPACK_VECTOR_GEOMETRY_DATE "\([0-9]*\)")$/\1/p' "$build/CPackConfig.cmake")
+[[ -n $date ]] || fail "no package date in $build/CPackConfig.cmake"
+stamp() { TZ=UTC "$objdump" -p "$1" | sed -n 's/^Time\/Date\s*//p' | head -1 | TZ=UTC date -f - +%s; }
+while IFS= read -r -d '' binary; do
+    [[ $(stamp "$binary") == "$date" ]] ||
+        fail "${binary#"$root"/} carries the time $(stamp "$binary"), not the package's date $date"
+done < <(find "$root" -iname '*.exe' -print0 -o -iname '*.dll' -print0)
+for program in Sferon Vektum; do
+    [[ $(stamp "$build/bin/$program.exe") == 0 ]] || fail "$program.exe as linked carries a link time"
+done
+echo "zip built twice: sha256 $(sha256sum <"$zip" | cut -c1-64) both times, $(wc -l <<<"$members") files" \
+    "in name order; every PE file dated $(TZ=UTC date -d @"$date" +%F)"
+# ----------------------------------------------------------------------------------------------
 
 export WINEPREFIX=$work/wine WINEARCH=win64 WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml,winemenubuilder.exe=d"

@@ -22,6 +22,14 @@
 #include <QTextLayout>
 #include <QTimer>
 
+#ifdef Q_OS_WIN
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+#endif
+
 namespace {
 
 // Opens the in-place editor on a cell with a first key, as typing into the grid does.
@@ -34,13 +42,34 @@ QLineEdit *EditCell(TStringGrid *grid, int row, const QString &first) {
 
 QWidget *Focused() { return QApplication::focusWidget(); }
 
+// The text on the system's own clipboard, as another program would paste it; on Windows read
+// past Qt, whose own answer for its own data is that data.
+QString SystemClipboardText() {
+#ifdef Q_OS_WIN
+    QString text;
+    if (!OpenClipboard(nullptr))
+        return QStringLiteral("(the clipboard does not open)");
+    if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
+        if (const auto *chars = static_cast<const wchar_t *>(GlobalLock(data))) {
+            text = QString::fromWCharArray(chars);
+            GlobalUnlock(data);
+        }
+    }
+    CloseClipboard();
+    return text;
+#else
+    return QGuiApplication::clipboard()->text();
+#endif
+}
+
 // What the error box showed, read while it is open.
 struct ShownBox {
     QString text;  // the message as it reads
     QString drawn; // the message view's text
     QRect geometry;
-    QRect screen; // the free area of the box's screen
-    bool scrolls = false;
+    QRect screen;         // the free area of the box's screen
+    bool scrolls = false; // more text than the message's height
+    bool bar = false;     // the scroll bar shown
 };
 
 // `raise` opens the box; `whileOpen` acts in it before it is answered with OK.
@@ -58,6 +87,7 @@ ShownBox CatchErrorBox(const std::function<void()> &raise,
         shown.geometry = box->frameGeometry();
         shown.screen = box->screen()->availableGeometry();
         shown.scrolls = box->MessageView()->verticalScrollBar()->maximum() > 0;
+        shown.bar = box->MessageView()->verticalScrollBar()->isVisible();
         if (whileOpen)
             whileOpen(box);
         box->accept();
@@ -265,17 +295,21 @@ private slots:
     }
 
     // The error box shows a long message whole, wrapped anywhere inside the box and the box on
-    // the screen it opens on; beyond what the screen holds, the message scrolls.
+    // the screen it opens on; beyond what the screen holds, the message scrolls, with its bar.
     void errorBoxShowsLongMessages_data() {
-        QTest::addColumn<int>("digits");
-        QTest::newRow("a hundred") << 100;
-        QTest::newRow("three thousand") << 3000;
-        QTest::newRow("a megabyte") << (1 << 20);
-        QTest::newRow("ten megabytes") << (10 << 20);
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("scrolls"); // 1 on any screen, 0 on none, -1 as the screen needs
+        const auto digits = [](int n) { return "1" + QString(n - 1, '7') + "x"; };
+        QTest::newRow("a hundred") << digits(100) << 0;
+        QTest::newRow("three thousand") << digits(3000) << -1;
+        QTest::newRow("40,000 x") << QString(40000, 'x') << 1;
+        QTest::newRow("60,000 x") << QString(60000, 'x') << 1;
+        QTest::newRow("a megabyte") << digits(1 << 20) << 1;
+        QTest::newRow("ten megabytes") << digits(10 << 20) << 1;
     }
     void errorBoxShowsLongMessages() {
-        QFETCH(int, digits);
-        const QString text = "1" + QString(digits - 1, '7') + "x";
+        QFETCH(QString, text);
+        QFETCH(int, scrolls);
         const QString whole = "'" + text + "' is not a valid floating point value.";
         Form1->EditR->setText(text);
         Application->OnException = nullptr;
@@ -292,10 +326,10 @@ private slots:
                                                                    .arg(box.screen.height())));
         QCOMPARE(box.text, whole);
         QCOMPARE(box.drawn, TErrorBox::Isolated(whole));
-        if (digits <= 100)
-            QVERIFY(!box.scrolls);
-        if (digits >= 1 << 20)
-            QVERIFY(box.scrolls);
+        // Whole in the box, or a bar to scroll it with.
+        QCOMPARE(box.bar, box.scrolls);
+        if (scrolls >= 0)
+            QCOMPARE(box.scrolls, scrolls == 1);
     }
 
     // A quoted text cannot move the sentence around it: the opening quote is drawn first, the
@@ -385,6 +419,61 @@ private slots:
         QVERIFY(closed);
         QCOMPARE(copied, QString(QChar('\'') + digits + "x' is not a valid floating point value.")
                              .sliced(19, 41)); // one isolate before the part
+    }
+
+    // Ctrl+C in the box: on Windows the whole box in Windows' own form, whatever has the focus
+    // in it, unless part of the message is selected; elsewhere only a selection, where it has
+    // the focus.
+    void errorBoxCtrlC_data() {
+        QTest::addColumn<bool>("clickMessage");
+        QTest::addColumn<bool>("selectPart");
+        QTest::addColumn<QString>("copied"); // empty: the clipboard as it was
+        const QString rule = "---------------------------\n";
+        const QString message = "'4x' is not a valid floating point value.";
+        const QString part = message.sliced(1, 9); // across the closing isolate
+#ifdef Q_OS_WIN
+        const QString whole = rule + "Sferon\n" + rule + message + "\n" + rule + "OK   \n" + rule;
+        QTest::newRow("fresh box") << false << false << whole;
+        QTest::newRow("message clicked, nothing selected") << true << false << whole;
+        QTest::newRow("part selected, OK focused") << false << true << part;
+#else
+        QTest::newRow("fresh box") << false << false << "";
+        QTest::newRow("message clicked, nothing selected") << true << false << "";
+        QTest::newRow("part selected, OK focused") << false << true << "";
+#endif
+        QTest::newRow("part selected in the message") << true << true << part;
+    }
+    void errorBoxCtrlC() {
+        QFETCH(bool, clickMessage);
+        QFETCH(bool, selectPart);
+        QFETCH(QString, copied);
+        Form1->EditR->setText("4x");
+        Application->OnException = nullptr;
+        QClipboard *clipboard = QGuiApplication::clipboard();
+        const QString before = QStringLiteral("before");
+        clipboard->setText(before);
+        QString system;
+        CatchErrorBox([] { PressAndWait(); },
+                      [&](TErrorBox *box) {
+                          QTextEdit *view = box->MessageView();
+                          if (clickMessage)
+                              QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, QPoint(4, 4));
+                          if (selectPart) {
+                              QTextCursor part(view->document());
+                              part.setPosition(2); // after the opening isolate
+                              part.setPosition(12, QTextCursor::KeepAnchor);
+                              view->setTextCursor(part);
+                          }
+                          QTest::keyClick(box->focusWidget(), Qt::Key_C, Qt::ControlModifier);
+                          system = SystemClipboardText();
+                      });
+        QCOMPARE(clipboard->text(), copied.isEmpty() ? before : copied);
+        // What another program pastes: the same, with the system's line ends.
+        QString pasted = copied.isEmpty() ? before : copied;
+#ifdef Q_OS_WIN
+        pasted.replace("\n", "\r\n");
+#endif
+        QCOMPARE(system, pasted);
     }
 
     // Undo and redo after a long paste, in the middle of a text, each one step; typed

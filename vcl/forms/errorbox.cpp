@@ -4,9 +4,11 @@
 #include "forms.h"
 
 #include <QAccessibleWidget>
+#include <QClipboard>
 #include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMimeData>
 #include <QPushButton>
@@ -16,6 +18,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QWindow>
 
 #include <algorithm>
 #include <cmath>
@@ -24,10 +27,20 @@ namespace {
 
 constexpr char16_t kFirstStrongIsolate = 0x2068, kPopDirectionalIsolate = 0x2069;
 
-// What a window manager's frame may add around the box (title bar and borders).
-constexpr int kFrameWidth = 16, kFrameHeight = 48;
 // The widest the message runs before it wraps, in pixels.
 constexpr int kLongestLine = 560;
+
+// A button's text as it reads, without the mnemonic's ampersand ("&&" is one ampersand).
+QString WithoutMnemonic(const QString &text) {
+    QString plain;
+    plain.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text.at(i) == QLatin1Char('&') && i + 1 < text.size())
+            ++i;
+        plain += text.at(i);
+    }
+    return plain;
+}
 
 // Assistive technology meets the box as an alert named by its title, the message as its value
 // and as a text of its own, as it would meet Qt's message box.
@@ -81,6 +94,9 @@ public:
 
     // Set once the box has its size: each change of width lays the whole text out again.
     void ShowText() {
+        if (shown_)
+            return;
+        shown_ = true;
         setPlainText(drawn_);
         // Anywhere: at words only, Qt takes minutes over a megabyte without spaces.
         setWordWrapMode(QTextOption::WrapAnywhere);
@@ -106,6 +122,17 @@ public:
     }
 
 protected:
+#ifdef Q_OS_WIN
+    void keyPressEvent(QKeyEvent *event) override {
+        // With nothing selected, Ctrl+C is the box's: it copies itself whole.
+        if (event->matches(QKeySequence::Copy) && !textCursor().hasSelection()) {
+            event->ignore();
+            return;
+        }
+        QTextEdit::keyPressEvent(event);
+    }
+#endif
+
     QMimeData *createMimeDataFromSelection() const override {
         const QTextCursor c = textCursor();
         auto *copied = new QMimeData;
@@ -116,6 +143,7 @@ protected:
 private:
     QString drawn_;
     qsizetype open_, close_;
+    bool shown_ = false;
 };
 
 TErrorBox::TErrorBox(const QString &title, const QString &message, QWidget *parent)
@@ -158,13 +186,42 @@ TErrorBox::TErrorBox(const QString &title, const QString &message, QWidget *pare
     grid->addWidget(view_, 0, 1);
     grid->addWidget(buttons, 1, 0, 1, 2);
     grid->setSizeConstraint(QLayout::SetFixedSize);
+    // The native window now, so that the window system can tell its frame before it is shown.
+    create();
     FitScreen();
     ok->setFocus();
 }
 
 QTextEdit *TErrorBox::MessageView() const { return view_; }
 
-QString TErrorBox::DrawnText() const { return Isolated(message_); }
+QString TErrorBox::Copied() const {
+    const QString rule = QStringLiteral("---------------------------\n");
+    return rule + windowTitle() + QLatin1Char('\n') + rule + message_ + QLatin1Char('\n') + rule +
+           WithoutMnemonic(ok_->text()) + QStringLiteral("   \n") + rule;
+}
+
+void TErrorBox::keyPressEvent(QKeyEvent *event) {
+#ifdef Q_OS_WIN
+    // As Windows' own message boxes: the whole box, whatever has the focus in it, unless the
+    // user has selected part of the message.
+    if (event->matches(QKeySequence::Copy)) {
+        if (view_->textCursor().hasSelection())
+            view_->copy();
+        else
+            QGuiApplication::clipboard()->setText(Copied());
+        return;
+    }
+#endif
+    QDialog::keyPressEvent(event);
+}
+
+void TErrorBox::moveEvent(QMoveEvent *event) {
+    QDialog::moveEvent(event);
+    // A window manager on X11 frames the box only once it is shown: fitted again with the frame
+    // it got, which may leave it no longer on the screen.
+    if (isVisible() && windowHandle() && windowHandle()->frameMargins() != frame_)
+        FitScreen();
+}
 
 QString TErrorBox::Isolated(const QString &message, qsizetype *open, qsizetype *close) {
     const qsizetype first = message.indexOf(QLatin1Char('\''));
@@ -194,55 +251,61 @@ void TErrorBox::FitScreen() {
     QScreen *screen = over ? over->screen() : QGuiApplication::primaryScreen();
     if (!screen)
         return;
+    ensurePolished();
     const QRect free = screen->availableGeometry();
-    const QMargins margins = layout()->contentsMargins();
-    const auto *grid = static_cast<const QGridLayout *>(layout());
-    const int spacingX = std::max(grid->horizontalSpacing(), 0);
-    const int spacingY = std::max(grid->verticalSpacing(), 0);
-    const int aroundX = margins.left() + margins.right() + spacingX + icon_->sizeHint().width();
-    const int aroundY = margins.top() + margins.bottom() + spacingY +
-                        grid->itemAtPosition(1, 0)->sizeHint().height();
+    // The frame as the window system draws it; none where it is not known yet.
+    frame_ = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+    const QSize inside = free.size().shrunkBy(frame_);
+    // What the layout puts around the message, asked of the layout with the message as wide as
+    // a line and as tall as the icon, which it then sets the rows by.
+    const int iconHeight = icon_->sizeHint().height();
+    view_->setFixedSize(kLongestLine, iconHeight);
+    const QSize around = layout()->totalSizeHint() - view_->size();
     const int scrollBar = view_->verticalScrollBar()->sizeHint().width();
-    const int widest =
-        std::max(40, std::min(kLongestLine, free.width() - kFrameWidth - aroundX - scrollBar));
-    const int tallest =
-        std::max(view_->fontMetrics().lineSpacing(), free.height() - kFrameHeight - aroundY);
+    const QFontMetrics metrics = view_->fontMetrics();
+    const int widest = std::max(
+        metrics.maxWidth(), std::min(kLongestLine, inside.width() - around.width() - scrollBar));
+    const int tallest = std::max(metrics.lineSpacing(), inside.height() - around.height());
 
-    // Measured on a sample: laid out as one line, a megabyte takes Qt minutes, and anything
-    // that long is wider than a screen anyway.
-    constexpr qsizetype kSample = 2000;
-    // A text this long is taller than any screen at any width the box takes: it scrolls, and
-    // is laid out only once, when shown.
-    constexpr qsizetype kSurelyTaller = 50000;
+    // Laid out as the message view lays it out, on a beginning of the text that doubles until
+    // it is the whole text or already taller than the box can be (more text never takes fewer
+    // lines): a long message is laid out whole only once, when it is shown.
+    QTextDocument measure;
+    measure.setDefaultFont(view_->font());
+    measure.setDocumentMargin(0);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAnywhere);
+    option.setTextDirection(Qt::LeftToRight);
+    measure.setDefaultTextOption(option);
+    measure.setTextWidth(widest);
     const QString &drawn = view_->Drawn();
-    const int oneLine =
-        drawn.size() > kSample
-            ? widest
-            : int(std::ceil(QFontMetricsF(view_->font()).horizontalAdvance(drawn))) +
-                  2; // and the text cursor
-    const int width = std::min(oneLine, widest);
-    int height = tallest;
-    if (drawn.size() <= kSurelyTaller) {
-        QTextDocument measure;
-        measure.setDefaultFont(view_->font());
-        measure.setDocumentMargin(0);
-        QTextOption option;
-        option.setWrapMode(QTextOption::WrapAnywhere);
-        option.setTextDirection(Qt::LeftToRight);
-        measure.setDefaultTextOption(option);
-        measure.setPlainText(drawn);
-        measure.setTextWidth(width);
+    int height = 0;
+    for (qsizetype part = 4096;; part *= 2) {
+        const bool whole = part >= drawn.size();
+        measure.setPlainText(whole ? drawn : drawn.first(part));
         height = int(std::ceil(measure.size().height()));
+        if (whole || height > tallest)
+            break;
     }
     const bool scrolls = height > tallest;
+    // Only as wide as its longest line (and the text cursor), if it keeps its lines so.
+    int width = widest;
+    if (!scrolls) {
+        const int narrower = int(std::ceil(measure.idealWidth())) + view_->cursorWidth();
+        if (narrower < widest) {
+            measure.setTextWidth(narrower);
+            if (int(std::ceil(measure.size().height())) == height)
+                width = narrower;
+        }
+    }
     view_->setVerticalScrollBarPolicy(scrolls ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
     view_->setFixedSize(width + (scrolls ? scrollBar : 0),
-                        std::max(std::min(height, tallest), icon_->sizeHint().height()));
+                        std::max(std::min(height, tallest), iconHeight));
     view_->ShowText();
     adjustSize();
     // Over the window it reports for, moved onto the free area where it would leave it.
     const QRect near = over ? over->frameGeometry() : free;
-    QRect outer(QPoint(), size() + QSize(kFrameWidth, kFrameHeight));
+    QRect outer(QPoint(), size().grownBy(frame_));
     outer.moveCenter(near.center());
     move(TForm::PositionOnScreen(outer, free));
 }

@@ -12,7 +12,8 @@ class QLabel;
 // the user's own text) set apart by Unicode bidi isolates, so that no character of it can move
 // the sentence around it; a copy gives the message itself, without them. A long message wraps
 // anywhere and is shown whole: the box grows to the free area of the screen it opens on and
-// the message scrolls inside it beyond that.
+// the message scrolls inside it beyond that. On Windows, Ctrl+C copies the whole box as the
+// system's own message boxes do (Copied()), unless part of the message is selected.
 class TErrorBox : public QDialog {
     Q_OBJECT
 public:
@@ -20,8 +21,9 @@ public:
 
     // The message as it reads: what a copy of all of it gives.
     const QString &Text() const { return message_; }
-    // The message as drawn: with the isolates around the quoted part.
-    QString DrawnText() const;
+    // The whole box as a Windows message box copies it: title, message, buttons, each between
+    // lines of dashes.
+    QString Copied() const;
     QTextEdit *MessageView() const;
     QLabel *Icon() const { return icon_; }
     QAbstractButton *OkButton() const { return ok_; }
@@ -31,6 +33,10 @@ public:
     static QString Isolated(const QString &message, qsizetype *open = nullptr,
                             qsizetype *close = nullptr);
 
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void moveEvent(QMoveEvent *event) override;
+
 private:
     class View;
     void FitScreen();
@@ -39,4 +45,5 @@ private:
     View *view_ = nullptr;
     QLabel *icon_ = nullptr;
     QAbstractButton *ok_ = nullptr;
+    QMargins frame_; // the window frame the box was last fitted with
 };

@@ -230,12 +230,8 @@ bool TApplication::Load(TForm &form, std::span<const THandler> published) noexce
     try {
         form.Loaded(published, *this);
         return true;
-    } catch (const std::bad_alloc &) {
-        HandleException(&form, Exception(kOutOfMemory));
-    } catch (const Exception &e) {
-        HandleException(&form, e);
-    } catch (const std::exception &e) {
-        HandleException(&form, Exception(e.what()));
+    } catch (...) {
+        vcl::ReportCurrentException([&](const Exception &e) { HandleException(&form, e); });
     }
     return false;
 }
@@ -243,14 +239,8 @@ bool TApplication::Load(TForm &form, std::span<const THandler> published) noexce
 void TApplication::Dispatch(TForm &form, TNotifyEvent handler, TObject *sender) noexcept {
     try {
         (form.*handler)(sender);
-    } catch (const std::bad_alloc &) {
-        HandleException(sender, Exception(kOutOfMemory));
-    } catch (const Exception &e) {
-        HandleException(sender, e);
-    } catch (const std::exception &e) {
-        HandleException(sender, Exception(e.what()));
     } catch (...) {
-        HandleException(sender, Exception("Unknown error"));
+        vcl::ReportCurrentException([&](const Exception &e) { HandleException(sender, e); });
     }
 }
 
@@ -269,14 +259,10 @@ void TApplication::HandleException(TObject *sender, const Exception &e) noexcept
     };
     try {
         report(e);
-    } catch (const std::bad_alloc &) {
-        // A long message may be what no longer fits; the short one may still.
-        try {
-            report(Exception(kOutOfMemory));
-        } catch (...) {
-        }
     } catch (...) {
-        // The report itself failed; there is nowhere left to report to.
+        // Once more, with what the report failed with: where a long message no longer fits,
+        // the short one may still.
+        vcl::ReportCurrentException(report);
     }
 }
 
@@ -311,7 +297,7 @@ char32_t TApplication::LocaleDecimalSeparator() {
     if (GetLocaleInfoEx(LOCALE_NAME_USER_DEFAULT, LOCALE_SDECIMAL, separator, 8) > 1)
         return QString::fromWCharArray(separator).toUcs4().value(0, U'.');
     return U'.';
-#endif
+#else
     QByteArray name;
     for (const char *var : {"LC_ALL", "LC_NUMERIC", "LANG"}) {
         name = qgetenv(var);
@@ -329,6 +315,7 @@ char32_t TApplication::LocaleDecimalSeparator() {
     if (point.isEmpty())
         return U'.';
     return point.toUcs4().value(0, U'.');
+#endif
 }
 
 void TApplication::ReadRegionalSettings() {

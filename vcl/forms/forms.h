@@ -20,8 +20,10 @@
 #include <QWidget>
 
 #include <cstddef>
+#include <exception>
 #include <functional>
 #include <memory>
+#include <new>
 #include <span>
 #include <vector>
 
@@ -32,6 +34,27 @@ class TForm;
 inline constexpr char kOutOfMemory[] = "Out of memory";
 
 namespace vcl {
+// Calls `report` with what the exception being handled becomes in the error report: an
+// allocation that failed is "Out of memory", an error of this library (Exception) is itself,
+// another standard exception its what(), anything else "Unknown error". Only inside a catch
+// block. What `report` throws in turn is dropped: there is nowhere left to report it.
+template <class Report> void ReportCurrentException(Report &&report) noexcept {
+    try {
+        try {
+            throw;
+        } catch (const std::bad_alloc &) {
+            report(Exception(kOutOfMemory));
+        } catch (const Exception &e) {
+            report(e);
+        } catch (const std::exception &e) {
+            report(Exception(e.what()));
+        } catch (...) {
+            report(Exception("Unknown error"));
+        }
+    } catch (...) {
+    }
+}
+
 // Whether there is room for Qt to lay out a text of `characters`: asked for and given back at
 // once. Qt's text layout does not check its own allocations (it writes through the null pointer
 // of one that failed), so a long text is handed to a widget only after this says yes.
@@ -157,8 +180,9 @@ public:
     // (tests use it to see errors); by default the report's error box is shown.
     std::function<void(TObject *Sender, const Exception &E)> OnException;
 
-    // To OnException when set, else to the standard report; a report that runs out of memory
-    // is replaced by one saying so. Never throws.
+    // To OnException when set, else to the standard report; a report that fails is followed by
+    // one of what it failed with (ReportCurrentException): one that runs out of memory by one
+    // saying so. Never throws.
     void HandleException(TObject *sender, const Exception &e) noexcept;
 
     // "dir/Name.ext" -> "Name": folder dropped, cut at the first '.', lower case after the

@@ -13,7 +13,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <new>
 
 #ifndef _WIN32
 #include <fcntl.h>
@@ -33,21 +32,28 @@ QString Env(const char *name) { return qEnvironmentVariable(name); }
 }
 
 // A stream the caller closed would be the next file opened: the display connection would
-// take fd 2, and Qt's first warning would go into the X protocol stream.
-void ReopenClosedStandardStreams() {
+// take fd 2, and Qt's first warning would go into the X protocol stream. Returns whether
+// standard output was one of them: a text written to it now reaches no one.
+bool ReopenClosedStandardStreams() {
+    bool outputClosed = false;
 #ifndef _WIN32
-    for (int fd = 0; fd <= 2; ++fd)
-        if (fcntl(fd, F_GETFD) == -1 && errno == EBADF)
-            if (open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY) == -1)
-                std::_Exit(1); // with nothing to say it on
+    for (int fd = 0; fd <= 2; ++fd) {
+        if (fcntl(fd, F_GETFD) != -1 || errno != EBADF)
+            continue;
+        if (open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY) == -1)
+            std::_Exit(1); // with nothing to say it on
+        outputClosed = outputClosed || fd == 1;
+    }
 #endif
+    return outputClosed;
 }
 
 // The text of --help or --version; exit status 1 and a line on stderr when it cannot be
-// written (a full disk, a closed pipe).
-[[noreturn]] void PrintAndExit(const char *program, const QByteArray &text) {
-    errno = 0;
-    const bool written = std::fwrite(text.constData(), 1, std::size_t(text.size()), stdout) ==
+// written (a full disk, a closed pipe, standard output closed at the start).
+[[noreturn]] void PrintAndExit(const char *program, const QByteArray &text, bool outputClosed) {
+    errno = outputClosed ? EBADF : 0; // the write's own error, had the stream stayed closed
+    const bool written = !outputClosed &&
+                         std::fwrite(text.constData(), 1, std::size_t(text.size()), stdout) ==
                              std::size_t(text.size()) &&
                          std::fflush(stdout) == 0;
     if (written)
@@ -159,14 +165,8 @@ public:
     bool notify(QObject *receiver, QEvent *event) override {
         try {
             return QApplication::notify(receiver, event);
-        } catch (const std::bad_alloc &) {
-            Report(Exception(kOutOfMemory));
-        } catch (const Exception &e) {
-            Report(e);
-        } catch (const std::exception &e) {
-            Report(Exception(e.what()));
         } catch (...) {
-            Report(Exception("Unknown error"));
+            ReportCurrentException(Report);
         }
         return false;
     }
@@ -198,7 +198,7 @@ ProgramAction ParseCommandLine(const QStringList &arguments) {
 }
 
 TProgram::TProgram(int argc, char **argv, const ProgramInfo &info) {
-    ReopenClosedStandardStreams();
+    const bool outputClosed = ReopenClosedStandardStreams();
     QStringList arguments;
     for (int i = 1; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
@@ -208,9 +208,10 @@ TProgram::TProgram(int argc, char **argv, const ProgramInfo &info) {
                      QStringLiteral("Usage: %1\n%2\nIt takes no options: --help prints this text, "
                                     "--version the version, and any other argument is ignored.\n")
                          .arg(QString::fromUtf8(info.name), QString::fromUtf8(info.summary))
-                         .toLocal8Bit());
+                         .toLocal8Bit(),
+                     outputClosed);
     case ProgramAction::Version:
-        PrintAndExit(info.name, QByteArray(info.name) + ' ' + info.version + '\n');
+        PrintAndExit(info.name, QByteArray(info.name) + ' ' + info.version + '\n', outputClosed);
     case ProgramAction::Run:
         break;
     }

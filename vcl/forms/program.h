@@ -32,10 +32,11 @@ ProgramAction ParseCommandLine(const QStringList &arguments);
 class TProgram {
 public:
     // Reopens closed standard streams on /dev/null, handles --help and --version (prints, then
-    // exits with 0, or with 1 and a line on stderr when the text cannot be written), opens the
-    // connection to the window system (prints one line and exits with 1 when none can be
-    // opened), makes the application object and loads Qt's translation for the user's locale.
-    // Lives as long as the program; only one at a time.
+    // exits with 0, or with 1 and a line on stderr when the text cannot be written, as to a
+    // standard output closed at the start), opens the connection to the window system (prints
+    // one line and exits with 1 when none can be opened), makes the application object and
+    // loads Qt's translation for the user's locale. Lives as long as the program; only one at a
+    // time.
     TProgram(int argc, char **argv, const ProgramInfo &info);
     ~TProgram();
     TProgram(const TProgram &) = delete;

@@ -16,7 +16,6 @@
 #include <QStyleHints>
 #include <QVariant>
 
-#include <algorithm>
 #include <cstdlib>
 #include <limits>
 #include <new>
@@ -123,8 +122,8 @@ QString TEdit::FirstLine(const QString &text) {
     return text;
 }
 
-bool TEdit::CanUndo() const { return !isReadOnly() && !Stale() && !undo_.empty(); }
-bool TEdit::CanRedo() const { return !isReadOnly() && !Stale() && !redo_.empty(); }
+bool TEdit::CanUndo() const { return !isReadOnly() && !Stale() && history_.CanUndo(); }
+bool TEdit::CanRedo() const { return !isReadOnly() && !Stale() && history_.CanRedo(); }
 
 template <class F> void TEdit::Edited(F &&edit, bool typed) {
     const QString before = text();
@@ -132,7 +131,7 @@ template <class F> void TEdit::Edited(F &&edit, bool typed) {
     const QString after = text();
     if (after.size() == before.size() && after == before)
         return;
-    Record(before, after, typed);
+    history_.Record(before, after, typed);
     // Qt's line edit kept a record of each character of it, which it will never use.
     constexpr qsizetype kLongEdit = 4096;
     if (std::abs(after.size() - before.size()) > kLongEdit) {
@@ -142,52 +141,11 @@ template <class F> void TEdit::Edited(F &&edit, bool typed) {
     }
 }
 
-void TEdit::Record(const QString &before, const QString &after, bool typed) {
-    if (before != known_) { // set by the program since the last step
-        undo_.clear();
-        redo_.clear();
-    }
-    known_ = after;
-    redo_.clear();
-    const qsizetype shorter = std::min(before.size(), after.size());
-    qsizetype head = 0;
-    while (head < shorter && before.at(head) == after.at(head))
-        ++head;
-    qsizetype tail = 0;
-    while (tail < shorter - head &&
-           before.at(before.size() - 1 - tail) == after.at(after.size() - 1 - tail))
-        ++tail;
-    Step step{head, before.sliced(head, before.size() - head - tail),
-              after.sliced(head, after.size() - head - tail), false};
-    step.typed = typed && step.removed.size() + step.inserted.size() == 1;
-    if (step.typed && !undo_.empty() && undo_.back().typed) {
-        Step &last = undo_.back();
-        if (step.removed.isEmpty() && last.removed.isEmpty() &&
-            last.at + last.inserted.size() == step.at) {
-            last.inserted += step.inserted; // typing on
-            return;
-        }
-        if (step.inserted.isEmpty() && last.inserted.isEmpty()) {
-            if (step.at + 1 == last.at) { // Backspace
-                last.removed.prepend(step.removed);
-                last.at = step.at;
-                return;
-            }
-            if (step.at == last.at) { // Delete
-                last.removed += step.removed;
-                return;
-            }
-        }
-    }
-    undo_.push_back(std::move(step));
-}
-
 void TEdit::Show(const QString &shown, qsizetype cursor) {
     setText(shown);
     setCursorPosition(int(cursor));
-    known_ = text();
     // What the user's own edit would say: a grid's cell takes its editor's text from it.
-    emit textEdited(known_);
+    emit textEdited(text());
 }
 
 // Where the text to show has no room, the step stays and the report says why.
@@ -200,27 +158,17 @@ static bool RoomFor(QObject *sender, qsizetype characters) {
 }
 
 void TEdit::Undo() {
-    if (!CanUndo() ||
-        !RoomFor(this, text().size() - undo_.back().inserted.size() + undo_.back().removed.size()))
+    if (!CanUndo() || !RoomFor(this, history_.SizeAfterUndo()))
         return;
-    const Step step = std::move(undo_.back());
-    undo_.pop_back();
-    const QString now = text();
-    Show(now.left(step.at) + step.removed + now.sliced(step.at + step.inserted.size()),
-         step.at + step.removed.size());
-    redo_.push_back(step);
+    const qsizetype cursor = history_.Undo();
+    Show(history_.Text(), cursor);
 }
 
 void TEdit::Redo() {
-    if (!CanRedo() ||
-        !RoomFor(this, text().size() - redo_.back().removed.size() + redo_.back().inserted.size()))
+    if (!CanRedo() || !RoomFor(this, history_.SizeAfterRedo()))
         return;
-    const Step step = std::move(redo_.back());
-    redo_.pop_back();
-    const QString now = text();
-    Show(now.left(step.at) + step.inserted + now.sliced(step.at + step.removed.size()),
-         step.at + step.inserted.size());
-    undo_.push_back(step);
+    const qsizetype cursor = history_.Redo();
+    Show(history_.Text(), cursor);
 }
 
 // Qt's line edit would take the line breaks in and show them as spaces: the text looks right
@@ -246,17 +194,15 @@ void TEdit::PasteFirstLine(QClipboard::Mode mode) {
         after += QStringView(before).left(from);
         after += line;
         after += QStringView(before).sliced(to);
-        Record(before, after, false);
+        history_.Record(before, after, false);
         Show(after, from + line.size());
     } catch (const std::bad_alloc &) {
         // What the box held stays; what no longer fits is reported.
-        undo_.clear();
-        redo_.clear();
         if (text().size() != before.size() || text() != before) {
             setText(before);
             setCursorPosition(cursor);
         }
-        known_ = text();
+        history_.Restart(text());
         if (Application)
             Application->HandleException(this, Exception(kOutOfMemory));
     }

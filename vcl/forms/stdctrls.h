@@ -2,13 +2,12 @@
 #pragma once
 
 #include "classes.h"
+#include "edithistory.h"
 
 #include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-
-#include <vector>
 
 // Texts shown on the window: a caption, the control sized to it. A definition can
 // give a control the Symbol character set (dynamic property FontCharset = "SYMBOL_CHARSET");
@@ -59,11 +58,11 @@ public:
 // A single-line edit box (also a grid's in-place cell editor). A text pasted or dropped into it
 // is kept up to its first line break, and no other character of it is changed.
 //
-// Undo and redo (Ctrl+Z, Ctrl+Y / Ctrl+Shift+Z, the context menu) run on the box's own history,
-// one step per edit: a paste, a cut or a drop is one step however long, a run of typed
-// characters or of deleted ones is one. Qt's line edit keeps a record per character and undoes
-// them one at a time, which is quadratic in a pasted megabyte. A text set by the program
-// (setText) starts the history afresh, as in Qt.
+// Undo and redo (Ctrl+Z, Ctrl+Y / Ctrl+Shift+Z, the context menu) run on the box's own history
+// (vcl::EditHistory), one step per edit: a paste, a cut or a drop is one step however long, a
+// run of typed characters or of deleted ones is one. Qt's line edit keeps a record per
+// character and undoes them one at a time, which is quadratic in a pasted megabyte. A text set
+// by the program (setText) starts the history afresh, as in Qt.
 class TEdit : public QLineEdit {
     Q_OBJECT
     Q_PROPERTY(QString Text READ text WRITE setText)
@@ -93,20 +92,14 @@ protected:
     void dropEvent(QDropEvent *e) override;
 
 private:
-    struct Step {
-        qsizetype at;
-        QString removed, inserted;
-        bool typed; // one character typed or deleted: runs of them are one step
-    };
     // Runs `edit`, which may change the text as Qt's line edit does, and records the change.
     template <class F> void Edited(F &&edit, bool typed = false);
-    void Record(const QString &before, const QString &after, bool typed);
     void Show(const QString &text, qsizetype cursor);
-    bool Stale() const { return text() != known_; }
+    // Set by the program since the history's last step: nothing to undo or redo.
+    bool Stale() const { return text() != history_.Text(); }
     void PasteFirstLine(QClipboard::Mode mode);
 
-    std::vector<Step> undo_, redo_;
-    QString known_; // the text after the last recorded step
+    vcl::EditHistory history_;
     static inline bool failPasteAllocation_ = false;
 };
 
