@@ -2,7 +2,8 @@
 # SPDX-License-Identifier: MIT
 # Usage: tst_zip_folders.sh <build dir> <zip_check plugin>
 # The Windows zip unpacked to folders a user may pick, whatever the Windows ANSI code page can
-# spell (háček, ř, Cyrillic, spaces, an en dash), under an English and a Czech user locale, in a
+# spell (háček, ř, Cyrillic, spaces, an en dash), under an English and a Czech user locale, with
+# the code page the programs' manifest asks for (UTF-8) and with the locale's own, in a
 # Wine prefix that sees none of the build machine's fonts (an empty fontconfig configuration),
 # as a Windows without Liberation Sans: each program draws every text of its window and of Qt's
 # context menus in Liberation Sans from its own fonts/ folder (the zip_check plugin reports the
@@ -74,25 +75,32 @@ run() {
         grep -E '^(texts|menus|face file|ANSI code page spells the folder): ')
 }
 
-# name | folder under C:\ | Wine's user locale | whether its ANSI code page (1252, 1250) spells
-# the folder
+# name | folder under C:\ | Wine's user locale | the ANSI code page: the manifest's (UTF-8, as
+# Windows 10 1903 and later honour it) or the locale's own (1252, 1250), as earlier Windows,
+# which ignore the manifest's activeCodePage, give it | whether that code page spells the folder
 rows=(
-    "plain|vector-geometry|en_US.UTF-8|yes"
-    "háček, English|Počty\\vg|en_US.UTF-8|no"
-    "háček, Czech|Počty\\vg|cs_CZ.UTF-8|yes"
-    "ý, English|Výsledky\\vg|en_US.UTF-8|yes"
-    "ř spaces en dash, English|Moje úlohy\\Řešení – vektory\\vg|en_US.UTF-8|no"
-    "ř spaces en dash, Czech|Moje úlohy\\Řešení – vektory\\vg|cs_CZ.UTF-8|yes"
-    "Cyrillic, Czech|Геометрия\\vg|cs_CZ.UTF-8|no"
-    "Cyrillic, English|Геометрия\\vg|en_US.UTF-8|no"
+    "plain|vector-geometry|en_US.UTF-8|manifest|yes"
+    "háček, English|Počty\\vg|en_US.UTF-8|legacy|no"
+    "háček, English, UTF-8|Počty\\vg|en_US.UTF-8|manifest|yes"
+    "háček, Czech|Počty\\vg|cs_CZ.UTF-8|legacy|yes"
+    "ý, English|Výsledky\\vg|en_US.UTF-8|legacy|yes"
+    "ř spaces en dash, English|Moje úlohy\\Řešení – vektory\\vg|en_US.UTF-8|legacy|no"
+    "ř spaces en dash, Czech|Moje úlohy\\Řešení – vektory\\vg|cs_CZ.UTF-8|legacy|yes"
+    "Cyrillic, Czech|Геометрия\\vg|cs_CZ.UTF-8|legacy|no"
+    "Cyrillic, English|Геометрия\\vg|en_US.UTF-8|legacy|no"
+    "Cyrillic, Czech, UTF-8|Геометрия\\vg|cs_CZ.UTF-8|manifest|yes"
 )
 passed=0
 for row in "${rows[@]}"; do
-    IFS='|' read -r name folder locale ansi <<<"$row"
+    IFS='|' read -r name folder locale codepage ansi <<<"$row"
     unix=$drive/${folder//\\//}
-    if [[ ! -d $unix ]]; then
-        mkdir -p "$(dirname "$unix")"
-        cp -r "$root" "$unix"
+    rm -rf "$unix"
+    mkdir -p "$(dirname "$unix")"
+    cp -r "$root" "$unix"
+    if [[ $codepage == legacy ]]; then
+        # An activeCodePage Windows does not know, of the same length: the locale's own.
+        perl -pi -e 's{>UTF-8</activeCodePage>}{>none.</activeCodePage>}' \
+            "$unix/Sferon.exe" "$unix/Vektum.exe"
     fi
     for program in Sferon.exe Vektum.exe; do
         run "$folder" "$program" "$locale"
@@ -100,7 +108,8 @@ for row in "${rows[@]}"; do
 $shown"
         ! grep -q "typeface" "$work/err" || fail "$name: $program warned: $(cat "$work/err")"
     done
-    echo "PASS: $name: C:\\$folder under $locale: both windows in Liberation Sans from fonts\\"
+    echo "PASS: $name: C:\\$folder under $locale, $codepage code page: both windows in" \
+        "Liberation Sans from fonts\\"
     passed=$((passed + 1))
 done
 
