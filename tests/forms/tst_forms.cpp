@@ -150,12 +150,23 @@ private slots:
         TErrorBox box(QStringLiteral("t"), QStringLiteral("message"));
         QMenu menu;
         menu.addAction(QStringLiteral("Kopírovat"));
+        // An edit box's own menu, as a right click opens it: a popup of the box.
+        QWidget window;
+        auto *edit = new TEdit(&window);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(4, 4),
+                                edit->mapToGlobal(QPoint(4, 4)));
+        QCoreApplication::sendEvent(edit, &event);
+        const QMenu *editMenu = edit->findChild<QMenu *>();
+        QVERIFY(editMenu);
         // Asked for by name, not only found: where Liberation Sans is the one face there is,
         // any family asked for finds it (Windows' theme asks for its own menu face).
-        for (const QWidget *w : std::initializer_list<const QWidget *>{&box, &menu}) {
+        for (const QWidget *w : std::initializer_list<const QWidget *>{&box, &menu, editMenu}) {
             QCOMPARE(w->font().family(), QString(vcl::kStandInFamily));
             QCOMPARE(QFontInfo(w->font()).family(), QString(vcl::kStandInFamily));
         }
+        edit->findChild<QMenu *>()->close();
     }
 
     // Handlers are found by name in the form class's table; a name it lacks stops the form
