@@ -6,6 +6,7 @@
 
 #include <QAbstractButton>
 #include <QContextMenuEvent>
+#include <QDir>
 #include <QFontInfo>
 #include <QLabel>
 #include <QMenu>
@@ -119,8 +120,9 @@ private slots:
         QCOMPARE(text->size(), qt.sizeHint());
     }
 
-    // The face the definitions are laid out for is found through fontconfig by its own name;
-    // any other answer is a stand-in, and the warning names both.
+    // The face the definitions are laid out for is found through fontconfig by its own name
+    // (on Windows loaded from the file beside the program); any other answer is a stand-in, and
+    // the warning names both, and where the face should have come from in the platform's terms.
     void missingFaceIsNamed() {
         QCOMPARE(vcl::MissingFaceWarning(), QString());
         QCOMPARE(QFontInfo(vcl::MapFont(QStringLiteral("MS Sans Serif"), -11)).family(),
@@ -128,6 +130,17 @@ private slots:
         const QString warning = vcl::MissingFaceWarning(QFont(QStringLiteral("No Such Face Sans")));
         QVERIFY(warning.contains(QStringLiteral("No Such Face Sans")));
         QVERIFY(warning.contains(QFontInfo(QFont(QStringLiteral("No Such Face Sans"))).family()));
+#ifdef Q_OS_WIN
+        QVERIFY2(warning.contains(QDir::toNativeSeparators(QCoreApplication::applicationDirPath() +
+                                                           "/fonts/LiberationSans-Regular.ttf")),
+                 qPrintable(warning));
+        QVERIFY2(!warning.contains(QStringLiteral("fontconfig")) &&
+                     !warning.contains(QStringLiteral("Debian")),
+                 qPrintable(warning));
+#else
+        QVERIFY2(warning.contains(QStringLiteral("Debian package fonts-liberation2")),
+                 qPrintable(warning));
+#endif
     }
 
     // Qt's own dialogs and menus are drawn in the windows' face, whatever fontconfig would
@@ -137,8 +150,23 @@ private slots:
         TErrorBox box(QStringLiteral("t"), QStringLiteral("message"));
         QMenu menu;
         menu.addAction(QStringLiteral("Kopírovat"));
-        for (const QWidget *w : std::initializer_list<const QWidget *>{&box, &menu})
+        // An edit box's own menu, as a right click opens it: a popup of the box.
+        QWidget window;
+        auto *edit = new TEdit(&window);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(4, 4),
+                                edit->mapToGlobal(QPoint(4, 4)));
+        QCoreApplication::sendEvent(edit, &event);
+        const QMenu *editMenu = edit->findChild<QMenu *>();
+        QVERIFY(editMenu);
+        // Asked for by name, not only found: where Liberation Sans is the one face there is,
+        // any family asked for finds it (Windows' theme asks for its own menu face).
+        for (const QWidget *w : std::initializer_list<const QWidget *>{&box, &menu, editMenu}) {
+            QCOMPARE(w->font().family(), QString(vcl::kStandInFamily));
             QCOMPARE(QFontInfo(w->font()).family(), QString(vcl::kStandInFamily));
+        }
+        edit->findChild<QMenu *>()->close();
     }
 
     // Handlers are found by name in the form class's table; a name it lacks stops the form

@@ -75,6 +75,10 @@ echo "zip built twice: sha256 $(sha256sum <"$zip" | cut -c1-64) both times, $(wc
 export WINEPREFIX=$work/wine WINEARCH=win64 WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml,winemenubuilder.exe=d"
 unset WINEPATH
+# None of the build machine's fonts, when the prefix is made and when the programs run: the face
+# in the zip is the only one (tst_zip_folders checks that the windows are drawn in it).
+export FONTCONFIG_FILE=$work/no-fonts.conf
+printf '<?xml version="1.0"?>\n<fontconfig/>\n' >"$FONTCONFIG_FILE"
 wineboot -i >/dev/null 2>&1
 wineserver -w
 

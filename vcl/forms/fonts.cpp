@@ -1,10 +1,13 @@
 // SPDX-License-Identifier: MIT
 #include "fonts.h"
 
-#include <QCoreApplication>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QFontDatabase>
 #include <QFontInfo>
-#include <QGuiApplication>
+
+#include <cstdio>
 
 namespace vcl {
 namespace {
@@ -17,11 +20,20 @@ constexpr double kSpaceCorrectionPerPixel = -1.3 / 16.0;
 // serves this process only. Elsewhere fontconfig has it (fonts-liberation2).
 constexpr char kShippedFace[] = "/fonts/LiberationSans-Regular.ttf";
 
+[[maybe_unused]] QString ShippedFacePath() {
+    return QCoreApplication::applicationDirPath() + QLatin1String(kShippedFace);
+}
+
 bool LoadShippedFace() {
 #ifdef Q_OS_WIN
-    if (!QFontDatabase::families().contains(QLatin1String(kStandInFamily)))
-        QFontDatabase::addApplicationFont(QCoreApplication::applicationDirPath() +
-                                          QLatin1String(kShippedFace));
+    // Given the file's name, Qt hands FreeType the path in the ANSI code page, where a folder
+    // such as C:\Počty under an English user loses its háček and the face is not found; the
+    // bytes, read here by the UTF-16 name, reach FreeType whatever the folder is called.
+    if (!QFontDatabase::families().contains(QLatin1String(kStandInFamily))) {
+        QFile file(ShippedFacePath());
+        if (file.open(QIODevice::ReadOnly))
+            QFontDatabase::addApplicationFontFromData(file.readAll());
+    }
 #endif
     return true;
 }
@@ -52,23 +64,45 @@ QString MissingFaceWarning(const QFont &font) {
     if (found.compare(family, Qt::CaseInsensitive) == 0)
         return {};
 #ifdef Q_OS_WIN
-    const QString where = QCoreApplication::applicationDirPath() + QLatin1String(kShippedFace);
+    // Only the shipped file can be missing: a face installed in Windows is taken as it is.
+    const QString missing = QStringLiteral("the typeface %1 could not be loaded from %2")
+                                .arg(family, QDir::toNativeSeparators(ShippedFacePath()));
+    const QString none = QStringLiteral("no other face is installed");
 #else
-    const QString where = QStringLiteral("Debian package fonts-liberation2");
+    const QString missing =
+        QStringLiteral("the typeface %1 is not installed (Debian package fonts-liberation2)")
+            .arg(family);
+    const QString none = QStringLiteral("fontconfig has no other face");
 #endif
     if (found.isEmpty())
-        return QStringLiteral("the typeface %1 is not installed (%2), and fontconfig has no "
-                              "other face: the windows' texts may not show at all")
-            .arg(family, where);
-    return QStringLiteral("the typeface %1 is not installed (%2); the windows are drawn in %3 "
-                          "instead, and their texts may run under the controls")
-        .arg(family, where, found);
+        return QStringLiteral("%1, and %2: the windows' texts may not show at all")
+            .arg(missing, none);
+    return QStringLiteral("%1; the windows are drawn in %2 instead, and their texts may run "
+                          "under the controls")
+        .arg(missing, found);
+}
+
+void ReportMissingFace(const std::string &program) {
+    const QString missing = MissingFaceWarning();
+    if (missing.isEmpty())
+        return;
+#ifdef Q_OS_WIN
+    // A program started from Explorer has no standard error. Qt's own warnings go to the
+    // debugger's output (a debugger, DebugView), or to the console if one is attached, in
+    // UTF-16: the folder's name arrives whole, which the ANSI code page cannot promise.
+    qWarning("%s: %s", program.c_str(), qUtf8Printable(missing));
+#else
+    std::fprintf(stderr, "%s: %s\n", program.c_str(), qPrintable(missing));
+#endif
 }
 
 void UseWindowFaceForDialogs() {
-    QFont font = QGuiApplication::font();
+    QFont font = QApplication::font();
     font.setFamily(QString::fromLatin1(kStandInFamily));
-    QGuiApplication::setFont(font);
+    // QApplication's, not QGuiApplication's: it also drops the fonts the platform gives menus,
+    // message boxes and labels by class, which Windows' theme sets (its menu face) and
+    // fontconfig's does not.
+    QApplication::setFont(font);
 }
 
 QString SymbolToUnicode(const QString &text) {

@@ -4,6 +4,8 @@
 #include <QFont>
 #include <QString>
 
+#include <string>
+
 // Typefaces of the original platform mapped onto faces Debian ships.
 namespace vcl {
 
@@ -16,13 +18,20 @@ inline constexpr char kStandInFamily[] = "Liberation Sans";
 // face, its text mapped to Unicode by SymbolToUnicode.
 QFont MapFont(const QString &name, int height);
 
-// Empty when fontconfig has the family `font` asks for itself; otherwise a one-line warning
-// saying that the windows will be drawn in another face, whose wider texts run under the
+// Empty when the system (fontconfig; on Windows the shipped file or Windows' own faces) has the
+// family `font` asks for itself; otherwise a one-line warning saying where the face should have
+// come from and that the windows will be drawn in another face, whose wider texts run under the
 // controls. By default asks for the windows' own font, which is then ready for them.
 QString MissingFaceWarning(const QFont &font = MapFont(QStringLiteral("MS Sans Serif"), -11));
 
+// The warning above for the windows' font, if any, as "<program>: <warning>": on standard error,
+// on Windows through qWarning (the debugger's output, as a program started from Explorer has no
+// standard error).
+void ReportMissingFace(const std::string &program);
+
 // Gives the application's own dialogs and menus (the error report, a text box's context menu)
-// the windows' face at the platform's size: "sans-serif" may resolve to any installed face.
+// the windows' face at the platform's size: "sans-serif" may resolve to any installed face, and
+// Windows names its own menu face.
 void UseWindowFaceForDialogs();
 
 // Text in the Symbol typeface's encoding (one char per byte) as Unicode.

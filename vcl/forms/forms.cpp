@@ -21,7 +21,6 @@
 #endif
 
 #include <algorithm>
-#include <cstdio>
 #include <cstdlib>
 #include <new>
 
@@ -206,9 +205,7 @@ void TApplication::Initialize() {
     // from the title; no display name is set, so Qt appends nothing to the forms' captions.
     ReadRegionalSettings();
     vcl::UseWindowFaceForDialogs();
-    const QString missing = vcl::MissingFaceWarning();
-    if (!missing.isEmpty())
-        std::fprintf(stderr, "%s: %s\n", title_.c_str(), qPrintable(missing));
+    vcl::ReportMissingFace(title_);
 }
 
 void TApplication::Adopt(TForm *form) {
