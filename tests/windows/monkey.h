@@ -10,6 +10,7 @@
 // MONKEY_SEED and MONKEY_STEPS replay one run; both are printed at start and with any failure,
 // together with the last steps taken. MONKEY_TRACE=1 prints every step.
 
+#include "box_watcher.h"
 #include "errorbox.h"
 #include "forms.h"
 #include "monkey_input.h"
@@ -207,12 +208,12 @@ public:
     }
 
     // ---- steps both windows take -------------------------------------------------------------
-    // Shows a program's newly made main window and gives it the keyboard, as the desktop would.
-    void Open(QWidget *form) {
-        form->show();
-        form->activateWindow(); // with no window manager on the display, nobody else does
-        if (!QTest::qWaitForWindowExposed(form))
+    // Opens the program's main window and gives it the keyboard, as the desktop would.
+    template <class Form> void Open(Form *&form) {
+        if (!OpenMainWindow(form))
             Fail(QStringLiteral("the window did not open"));
+        else
+            form->activateWindow(); // with no window manager on the display, nobody else does
     }
 
     // The window's close box, which must end the program.
@@ -254,12 +255,11 @@ public:
     void WatchBoxes(QWidget *form, std::function<void(TErrorBox *)> check) {
         form_ = form;
         check_ = std::move(check);
-        if (!filter_) {
-            filter_ = std::make_unique<BoxFilter>(this);
-            qApp->installEventFilter(filter_.get());
-        }
+        if (!watcher_) // looked for at every turn of the loop: a box waits for no timer
+            watcher_ = std::make_unique<BoxWatcher<TErrorBox>>(
+                [this](TErrorBox *box) { OnBox(box, 0); }, 0);
     }
-    int boxesShown() const { return boxesShown_; }
+    int boxesShown() const { return watcher_ ? watcher_->shown() : 0; }
 
     // ---- failures, timing, trace ----------------------------------------------------------------
     // The first failure of a run; the test reports it with Where().
@@ -365,27 +365,10 @@ private:
         return ok ? seed : defaultSeed;
     }
 
-    class BoxFilter : public QObject {
-    public:
-        explicit BoxFilter(Monkey *m) : m_(m) {}
-
-    protected:
-        bool eventFilter(QObject *watched, QEvent *event) override {
-            if (event->type() == QEvent::Show)
-                if (auto *box = qobject_cast<TErrorBox *>(watched))
-                    QTimer::singleShot(0, box, [m = m_, box] { m->OnBox(box, 0); });
-            return false;
-        }
-
-    private:
-        Monkey *m_;
-    };
-
     void OnBox(TErrorBox *box, int attempt) {
         if (!box->isVisible())
             return;
         if (attempt == 0) {
-            ++boxesShown_;
             Trace(QStringLiteral("box \"%1\"").arg(box->Text().left(60)));
             check_(box);
             // Other events first: keys and clicks in the box (its details opened and closed),
@@ -508,6 +491,5 @@ private:
     std::vector<std::pair<qint64, QString>> slowest_;
     QWidget *form_ = nullptr;
     std::function<void(TErrorBox *)> check_;
-    std::unique_ptr<BoxFilter> filter_;
-    int boxesShown_ = 0;
+    std::unique_ptr<BoxWatcher<TErrorBox>> watcher_;
 };
