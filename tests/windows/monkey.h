@@ -37,6 +37,12 @@ public:
         QuietenOffscreenLog();
         std::fprintf(stderr, "%s\n", qPrintable(Replay()));
     }
+    // The regional settings put back as the run found them: on Windows they are the user's,
+    // kept in the registry, and outlast the test (under Wine, for every test of the prefix).
+    ~Monkey() {
+        if (localeChanged_)
+            SetLocale(startLocale_);
+    }
     Monkey(const Monkey &) = delete;
     Monkey &operator=(const Monkey &) = delete;
 
@@ -71,6 +77,7 @@ public:
     void RandomLocale() {
         const char *locale = Percent(50) ? "cs_CZ.UTF-8" : "C";
         Trace(QStringLiteral("locale %1").arg(locale));
+        localeChanged_ = true;
         Timed([&] { SetLocale(locale); });
     }
 
@@ -153,6 +160,8 @@ private:
     const quint32 seed_;
     const qint64 steps_;
     const qint64 started_ = MonkeyWatchdog::Now();
+    const QByteArray startLocale_ = qgetenv("LC_ALL"); // null when unset
+    bool localeChanged_ = false;
     MonkeyWatchdog watchdog_;
     MonkeyBoxes boxes_{*this, *this};
 };
