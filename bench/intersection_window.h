@@ -7,8 +7,6 @@
 #include "form1.h"
 #include "window_test.h"
 
-#include <QTest>
-
 // Starts the program on Qt's offscreen platform unless QT_QPA_PLATFORM says otherwise; `body`
 // runs once the window is shown, and its result is main's.
 template <class F> int WithIntersectionWindow(int argc, char **argv, F &&body) {
@@ -16,9 +14,7 @@ template <class F> int WithIntersectionWindow(int argc, char **argv, F &&body) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     vcl::TProgram program(argc, argv, {"Sferon", "io.github.vector_geometry.sferon", "", ""});
     StartApplication("Sferon");
-    Application->CreateForm(Form1);
-    Form1->show();
-    if (!QTest::qWaitForWindowExposed(Form1))
+    if (!OpenMainWindow(Form1))
         return 1;
     return body();
 }

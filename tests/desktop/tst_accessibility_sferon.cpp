@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "accessible_tree.h"
+#include "box_watcher.h"
 #include "form1.h"
 #include "window_test.h"
 
@@ -8,7 +9,6 @@
 #include <QContextMenuEvent>
 #include <QMenu>
 #include <QTest>
-#include <QTimer>
 
 using namespace accessible;
 
@@ -43,15 +43,10 @@ private slots:
 
     void init() {
         RecordErrors(errors_);
-        Application->CreateForm(Form1);
-        Form1->show();
-        QVERIFY(QTest::qWaitForWindowExposed(Form1));
+        QVERIFY(OpenMainWindow(Form1));
     }
 
-    void cleanup() {
-        delete Form1;
-        Form1 = nullptr;
-    }
+    void cleanup() { CloseMainWindow(Form1); }
 
     // A window, which AT-SPI serves as a frame (a plain widget's client role is a "filler").
     void windowIsAFrameNamedByItsCaption() {
@@ -192,12 +187,7 @@ private slots:
         QString title, value;
         bool messageText = false, pressedOk = false;
         // The press lands a moment later, and the box then runs its own loop until closed.
-        QTimer poll;
-        connect(&poll, &QTimer::timeout, [&] {
-            QWidget *box = QApplication::activeModalWidget();
-            if (!box)
-                return;
-            poll.stop();
+        const BoxWatcher<> watcher([&](QWidget *box) {
             QAccessibleInterface *alert = Of(box);
             role = alert->role();
             title = Name(alert);
@@ -208,7 +198,6 @@ private slots:
             if (!pressedOk)
                 box->close();
         });
-        poll.start(10);
         Form1->EditS2->Text = "abc";
         QVERIFY(Press(The(QAccessible::Button, "Výpočet")));
         QTRY_COMPARE(role, int(QAccessible::AlertMessage));
@@ -279,5 +268,5 @@ private slots:
     }
 };
 
-WINDOW_TEST_MAIN(TestSferonAccessibility)
+WINDOW_TEST_MAIN("Sferon", TestSferonAccessibility)
 #include "tst_accessibility_sferon.moc"

@@ -37,14 +37,9 @@ private slots:
     void initTestCase() {
         StartApplication("/usr/bin/Vektum");
         QAccessible::setActive(true);
-        Application->CreateForm(Form1);
-        Form1->show();
-        QVERIFY(QTest::qWaitForWindowExposed(Form1));
+        QVERIFY(OpenMainWindow(Form1));
     }
-    void cleanupTestCase() {
-        delete Form1;
-        Form1 = nullptr;
-    }
+    void cleanupTestCase() { CloseMainWindow(Form1); }
 
     void windowIsAFrameNamedByItsCaption() {
         QCOMPARE(Of(Form1)->role(), QAccessible::Window);
@@ -85,5 +80,5 @@ private slots:
     }
 };
 
-WINDOW_TEST_MAIN(TestVektumAccessibility)
+WINDOW_TEST_MAIN("Vektum", TestVektumAccessibility)
 #include "tst_accessibility_vektum.moc"

@@ -96,14 +96,9 @@ private slots:
         definition_ = ReadDefinition(QStringLiteral(WINDOW_DEFINITION));
         QVERIFY(definition_.size() > 1);
         StartApplication();
-        Application->CreateForm(Form1);
-        Form1->show();
-        QVERIFY(QTest::qWaitForWindowExposed(Form1));
+        QVERIFY(OpenMainWindow(Form1));
     }
-    void cleanupTestCase() {
-        delete Form1;
-        Form1 = nullptr;
-    }
+    void cleanupTestCase() { CloseMainWindow(Form1); }
 
     void windowRunsAtTheRatio() {
         QCOMPARE(Form1->windowHandle()->devicePixelRatio(), ratio_);
@@ -228,5 +223,5 @@ private slots:
     }
 };
 
-WINDOW_TEST_MAIN(TestHighDpi)
+WINDOW_TEST_MAIN(PROGRAM_NAME, TestHighDpi)
 #include "tst_highdpi.moc"

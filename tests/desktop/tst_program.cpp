@@ -67,8 +67,7 @@ private slots:
         QCOMPARE(iconText, QString::fromStdString(TApplication::TitleFromPath(
                                QCoreApplication::applicationFilePath().toStdString())));
         QCOMPARE(direction, Qt::LeftToRight);
-        delete Form1;
-        Form1 = nullptr;
+        CloseMainWindow(Form1);
     }
 
     // Qt's own texts follow the locale (Czech where the test runs under cs_CZ); the programs'

@@ -3,6 +3,7 @@
 // it under a headless Weston): the window appears and a press of "Výpočet" gives the report.
 #include "form1.h"
 #include "program.h"
+#include "window_test.h"
 
 #include <QGuiApplication>
 #include <QTest>
@@ -14,15 +15,12 @@ private slots:
     void runsOnWayland() { QCOMPARE(QGuiApplication::platformName(), QString("wayland")); }
 
     void windowAppearsAndCalculates() {
-        Application->CreateForm(Form1);
-        Form1->show();
-        QVERIFY(QTest::qWaitForWindowExposed(Form1));
+        QVERIFY(OpenMainWindow(Form1));
         QCOMPARE(Form1->windowTitle(), QString("Průsečíky přímky s kulovou plochou"));
         QTest::mouseClick(Form1->Button1, Qt::LeftButton);
         QCOMPARE(Form1->StaticText5->text(),
                  QString("Pruseciky [4.069;4.138;4.207]; [1.931;-0.138;-2.207]"));
-        delete Form1;
-        Form1 = nullptr;
+        CloseMainWindow(Form1);
     }
 };
 

@@ -556,5 +556,5 @@ private slots:
     }
 };
 
-WINDOW_TEST_MAIN(TestForms)
+WINDOW_TEST_MAIN("Sferon", TestForms)
 #include "tst_forms.moc"

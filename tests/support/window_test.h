@@ -23,12 +23,13 @@
 #include <qt_windows.h>
 #endif
 
-// A test's main, as a program's: the program's start (vcl::TProgram) makes the Qt application and
-// the application object, then Qt Test runs the test object.
-#define WINDOW_TEST_MAIN(TestObject)                                                               \
+// A test's main, as the main of the program named `name` ("Sferon", "Vektum"): the program's
+// start (vcl::TProgram) makes the Qt application and the application object, then Qt Test runs
+// the test object.
+#define WINDOW_TEST_MAIN(name, TestObject)                                                         \
     int main(int argc, char **argv) {                                                              \
         vcl::TProgram program(argc, argv,                                                          \
-                              {"Sferon", "io.github.vector_geometry.test", "0", #TestObject});     \
+                              {name, "io.github.vector_geometry.test", "0", #TestObject});         \
         TestObject test;                                                                           \
         QTEST_SET_MAIN_SOURCE_PATH                                                                 \
         return QTest::qExec(&test, argc, argv);                                                    \
@@ -43,6 +44,28 @@ inline TApplication &StartApplication(const QByteArray &programPath = {}) {
     Application->Title = TApplication::TitleFromPath(path.toStdString());
     Application->Initialize();
     return *Application;
+}
+
+// A program's main window opened as its main opens it: made by the application object, shown,
+// and (`active`) given the keyboard, which with no window manager on the display nobody else
+// does. False when it never appeared.
+template <class Form> [[nodiscard]] bool OpenMainWindow(Form *&form, bool active = false) {
+    Application->CreateForm(form);
+    if (!form)
+        return false;
+    form->show();
+    if (!QTest::qWaitForWindowExposed(form))
+        return false;
+    if (!active)
+        return true;
+    form->activateWindow();
+    return QTest::qWaitForWindowActive(form);
+}
+
+// The window closed for good, as the program's end destroys it.
+template <class Form> void CloseMainWindow(Form *&form) {
+    delete form;
+    form = nullptr;
 }
 
 #ifdef Q_OS_WIN

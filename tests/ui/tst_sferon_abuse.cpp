@@ -34,9 +34,7 @@ private slots:
         Application->OnException = [this](TObject *sender, const Exception &e) {
             errors_.append({sender, QString::fromStdString(e.Message())});
         };
-        Application->CreateForm(Form1);
-        Form1->show();
-        QVERIFY(QTest::qWaitForWindowExposed(Form1));
+        QVERIFY(OpenMainWindow(Form1));
     }
 
     void thousandCalculations() {
@@ -100,5 +98,5 @@ private slots:
     }
 };
 
-WINDOW_TEST_MAIN(TestSferonAbuse)
+WINDOW_TEST_MAIN("Sferon", TestSferonAbuse)
 #include "tst_sferon_abuse.moc"

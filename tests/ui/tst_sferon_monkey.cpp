@@ -116,7 +116,6 @@ class TestSferonMonkey : public QObject {
     QMap<QString, int> outcomes_; // kind of outcome -> presses that gave it
 
     void Start() {
-        Application->CreateForm(Form1);
         m_->Open(Form1);
         result_ = kStart;
         boxes_.clear();
@@ -126,8 +125,7 @@ class TestSferonMonkey : public QObject {
         m_->WatchBoxes(Form1, [this](TErrorBox *box) { CheckBox(box); });
     }
     void Restart() {
-        delete Form1;
-        Form1 = nullptr;
+        CloseMainWindow(Form1);
         Monkey::ForgetEndedProgram();
         Start();
     }
@@ -305,10 +303,7 @@ private slots:
         // No OnException: errors go to the standard report, whose real boxes the monkey answers.
         StartApplication("/opt/geometry/Sferon.bin");
     }
-    void cleanupTestCase() {
-        delete Form1;
-        Form1 = nullptr;
-    }
+    void cleanupTestCase() { CloseMainWindow(Form1); }
 
     void monkey() {
         Monkey m(20261222, 3000);
@@ -381,5 +376,5 @@ private slots:
     }
 };
 
-WINDOW_TEST_MAIN(TestSferonMonkey)
+WINDOW_TEST_MAIN("Sferon", TestSferonMonkey)
 #include "tst_sferon_monkey.moc"

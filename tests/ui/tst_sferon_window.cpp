@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+#include "box_watcher.h"
 #include "errorbox.h"
 #include "form1.h"
 #include "sferon_inputs.h"
@@ -14,7 +15,6 @@
 #include <QPushButton>
 #include <QStyle>
 #include <QTest>
-#include <QTimer>
 
 #include <cstdlib>
 
@@ -35,15 +35,10 @@ private slots:
 
     void init() {
         RecordErrors(errors_);
-        Application->CreateForm(Form1);
-        Form1->show();
-        QVERIFY(QTest::qWaitForWindowExposed(Form1));
+        QVERIFY(OpenMainWindow(Form1));
     }
 
-    void cleanup() {
-        delete Form1;
-        Form1 = nullptr;
-    }
+    void cleanup() { CloseMainWindow(Form1); }
 
     void startsWithDefaults() {
         QCOMPARE(Form1->windowTitle(), QString("Průsečíky přímky s kulovou plochou"));
@@ -225,9 +220,7 @@ private slots:
         QString title, text, ok;
         bool errorIcon = false;
         int buttons = 0;
-        QTimer::singleShot(0, [&] {
-            auto *box = qobject_cast<TErrorBox *>(QApplication::activeModalWidget());
-            QVERIFY(box);
+        const BoxWatcher<TErrorBox> watcher([&](TErrorBox *box) {
             title = box->windowTitle();
             text = box->Text();
             const QImage want = box->style()
@@ -262,5 +255,5 @@ private slots:
     }
 };
 
-WINDOW_TEST_MAIN(TestSferonWindow)
+WINDOW_TEST_MAIN("Sferon", TestSferonWindow)
 #include "tst_sferon_window.moc"

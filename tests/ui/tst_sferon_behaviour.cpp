@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The intersection window as a new user tries it with keyboard and mouse: Tab from an open cell
 // editor, clicks on the result line, pasted line breaks and the error box for a long message.
+#include "box_watcher.h"
 #include "errorbox.h"
 #include "form1.h"
 #include "sferon_inputs.h"
@@ -20,7 +21,6 @@
 #include <QTextCursor>
 #include <QTextEdit>
 #include <QTextLayout>
-#include <QTimer>
 
 #ifdef Q_OS_WIN
 #ifndef NOMINMAX
@@ -76,12 +76,7 @@ struct ShownBox {
 ShownBox CatchErrorBox(const std::function<void()> &raise,
                        const std::function<void(TErrorBox *)> &whileOpen = {}) {
     ShownBox shown;
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        auto *box = qobject_cast<TErrorBox *>(QApplication::activeModalWidget());
-        if (!box)
-            return;
-        poll.stop();
+    const BoxWatcher<TErrorBox> watcher([&](TErrorBox *box) {
         shown.text = box->Text();
         shown.drawn = box->MessageView()->toPlainText();
         shown.geometry = box->frameGeometry();
@@ -92,7 +87,6 @@ ShownBox CatchErrorBox(const std::function<void()> &raise,
             whileOpen(box);
         box->accept();
     });
-    poll.start(10);
     raise();
     return shown;
 }
@@ -119,17 +113,10 @@ private slots:
 
     void init() {
         RecordErrors(errors_);
-        Application->CreateForm(Form1);
-        Form1->show();
-        QVERIFY(QTest::qWaitForWindowExposed(Form1));
-        Form1->activateWindow(); // with no window manager on the display, nobody else does
-        QVERIFY(QTest::qWaitForWindowActive(Form1));
+        QVERIFY(OpenMainWindow(Form1, true));
     }
 
-    void cleanup() {
-        delete Form1;
-        Form1 = nullptr;
-    }
+    void cleanup() { CloseMainWindow(Form1); }
 
     // Tab and Shift+Tab from an open cell editor follow the window's keyboard order, as from
     // the grid itself, and what was typed stays the cell's value.
@@ -391,12 +378,7 @@ private slots:
         Application->OnException = nullptr;
         bool closed = false, okFocused = false;
         QString copied;
-        QTimer poll;
-        connect(&poll, &QTimer::timeout, [&] {
-            auto *box = qobject_cast<TErrorBox *>(QApplication::activeModalWidget());
-            if (!box)
-                return;
-            poll.stop();
+        const BoxWatcher<TErrorBox> watcher([&](TErrorBox *box) {
             okFocused = box->focusWidget() == box->OkButton();
             QTextEdit *view = box->MessageView();
             QTextCursor part(view->document());
@@ -413,7 +395,6 @@ private slots:
             if (!closed)
                 box->accept();
         });
-        poll.start(10);
         PressAndWait();
         QVERIFY(okFocused);
         QVERIFY(closed);
@@ -549,5 +530,5 @@ private:
     static void PressAndWait() { QTest::mouseClick(Form1->Button1, Qt::LeftButton); }
 };
 
-WINDOW_TEST_MAIN(TestSferonBehaviour)
+WINDOW_TEST_MAIN("Sferon", TestSferonBehaviour)
 #include "tst_sferon_behaviour.moc"

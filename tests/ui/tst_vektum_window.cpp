@@ -51,22 +51,14 @@ private slots:
         Application->OnException = [this](TObject *sender, const Exception &e) {
             errors_.append({sender, QString::fromStdString(e.Message())});
         };
-        Application->CreateForm(Form1);
-        QVERIFY(Form1);
+        QVERIFY(OpenMainWindow(Form1, true));
         QCOMPARE(Application->MainForm(), Form1);
-        Form1->show();
-        QVERIFY(QTest::qWaitForWindowExposed(Form1));
-        Form1->activateWindow(); // with no window manager on the display, nobody else does
-        QVERIFY(QTest::qWaitForWindowActive(Form1));
     }
     void cleanup() {
         // Every error a test expects it takes out of the list itself.
         QVERIFY(errors_.isEmpty());
     }
-    void cleanupTestCase() {
-        delete Form1;
-        Form1 = nullptr;
-    }
+    void cleanupTestCase() { CloseMainWindow(Form1); }
 
     void startRows_data() {
         QTest::addColumn<QString>("grid");
@@ -230,5 +222,5 @@ private slots:
     }
 };
 
-WINDOW_TEST_MAIN(TestVektumWindow)
+WINDOW_TEST_MAIN("Vektum", TestVektumWindow)
 #include "tst_vektum_window.moc"

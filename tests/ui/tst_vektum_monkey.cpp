@@ -27,7 +27,6 @@ class TestVektumMonkey : public QObject {
     int presses_ = 0, starts_ = 0;
 
     void Start() {
-        Application->CreateForm(Form1);
         m_->Open(Form1);
         pressed_ = false;
         ++starts_;
@@ -40,8 +39,7 @@ class TestVektumMonkey : public QObject {
         });
     }
     void Restart() {
-        delete Form1;
-        Form1 = nullptr;
+        CloseMainWindow(Form1);
         Monkey::ForgetEndedProgram();
         Start();
     }
@@ -97,10 +95,7 @@ private slots:
         StartApplication("/opt/geometry/Vektum.bin");
         RecordErrors(errors_);
     }
-    void cleanupTestCase() {
-        delete Form1;
-        Form1 = nullptr;
-    }
+    void cleanupTestCase() { CloseMainWindow(Form1); }
 
     void monkey() {
         Monkey m(20261223, 3000);
@@ -117,5 +112,5 @@ private slots:
     }
 };
 
-WINDOW_TEST_MAIN(TestVektumMonkey)
+WINDOW_TEST_MAIN("Vektum", TestVektumMonkey)
 #include "tst_vektum_monkey.moc"
