@@ -18,6 +18,10 @@
 #include <cmath>
 #include <memory>
 
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
+
 namespace {
 
 struct Defined {
@@ -76,10 +80,16 @@ QList<Defined> ReadDefinition(const QString &path) {
     return widgets;
 }
 
+// QT_SCALE_FACTOR where the test sets the ratio itself; EXPECT_RATIO where the screen's DPI
+// sets it (Windows at 144 dpi: 1.5).
 double ExpectedRatio() {
-    bool ok = false;
-    const double r = qEnvironmentVariable("QT_SCALE_FACTOR").toDouble(&ok);
-    return ok && r > 0 ? r : 1.0;
+    for (const char *var : {"EXPECT_RATIO", "QT_SCALE_FACTOR"}) {
+        bool ok = false;
+        const double r = qEnvironmentVariable(var).toDouble(&ok);
+        if (ok && r > 0)
+            return r;
+    }
+    return 1.0;
 }
 
 } // namespace
@@ -108,6 +118,28 @@ private slots:
     void windowRunsAtTheRatio() {
         QCOMPARE(Form1->windowHandle()->devicePixelRatio(), ratio_);
         QCOMPARE(Form1->screen()->devicePixelRatio(), ratio_);
+#ifdef Q_OS_WIN
+        // What the user sees: Windows hands the window the screen's DPI and does not stretch
+        // a 96 dpi picture of it (per-monitor aware, as the manifest declares), and its client
+        // area is the logical size times the ratio in screen pixels.
+        const auto hwnd = reinterpret_cast<HWND>(Form1->winId());
+        QCOMPARE(GetAwarenessFromDpiAwarenessContext(GetThreadDpiAwarenessContext()),
+                 DPI_AWARENESS_PER_MONITOR_AWARE);
+        QCOMPARE(double(GetDpiForWindow(hwnd)), 96 * ratio_);
+        RECT client{};
+        QVERIFY(GetClientRect(hwnd, &client));
+        const QSize native(client.right - client.left, client.bottom - client.top);
+        const QSizeF expected = QSizeF(Form1->size()) * ratio_;
+        qInfo("client area %dx%d screen pixels at %u dpi for %dx%d logical", native.width(),
+              native.height(), GetDpiForWindow(hwnd), Form1->width(), Form1->height());
+        QVERIFY2(std::abs(native.width() - expected.width()) <= 1 &&
+                     std::abs(native.height() - expected.height()) <= 1,
+                 qPrintable(QString("%1x%2 for %3x%4")
+                                .arg(native.width())
+                                .arg(native.height())
+                                .arg(Form1->width())
+                                .arg(Form1->height())));
+#endif
     }
 
     // Positions and sizes stay those of the definition in logical pixels; autosized texts keep
