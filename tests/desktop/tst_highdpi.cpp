@@ -10,13 +10,24 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QScreen>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QStyleOptionFrame>
+#include <QTableWidget>
 #include <QTest>
 #include <QWindow>
 #include <QXmlStreamReader>
 
 #include <cmath>
 #include <memory>
+
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
 
 namespace {
 
@@ -76,10 +87,16 @@ QList<Defined> ReadDefinition(const QString &path) {
     return widgets;
 }
 
+// QT_SCALE_FACTOR where the test sets the ratio itself; EXPECT_RATIO where the screen's DPI
+// sets it (Windows at 144 dpi: 1.5).
 double ExpectedRatio() {
-    bool ok = false;
-    const double r = qEnvironmentVariable("QT_SCALE_FACTOR").toDouble(&ok);
-    return ok && r > 0 ? r : 1.0;
+    for (const char *var : {"EXPECT_RATIO", "QT_SCALE_FACTOR"}) {
+        bool ok = false;
+        const double r = qEnvironmentVariable(var).toDouble(&ok);
+        if (ok && r > 0)
+            return r;
+    }
+    return 1.0;
 }
 
 } // namespace
@@ -103,6 +120,28 @@ private slots:
     void windowRunsAtTheRatio() {
         QCOMPARE(Form1->windowHandle()->devicePixelRatio(), ratio_);
         QCOMPARE(Form1->screen()->devicePixelRatio(), ratio_);
+#ifdef Q_OS_WIN
+        // What the user sees: Windows hands the window the screen's DPI and does not stretch
+        // a 96 dpi picture of it (per-monitor aware, as the manifest declares), and its client
+        // area is the logical size times the ratio in screen pixels.
+        const auto hwnd = reinterpret_cast<HWND>(Form1->winId());
+        QCOMPARE(GetAwarenessFromDpiAwarenessContext(GetThreadDpiAwarenessContext()),
+                 DPI_AWARENESS_PER_MONITOR_AWARE);
+        QCOMPARE(double(GetDpiForWindow(hwnd)), 96 * ratio_);
+        RECT client{};
+        QVERIFY(GetClientRect(hwnd, &client));
+        const QSize native(client.right - client.left, client.bottom - client.top);
+        const QSizeF expected = QSizeF(Form1->size()) * ratio_;
+        qInfo("client area %dx%d screen pixels at %u dpi for %dx%d logical", native.width(),
+              native.height(), GetDpiForWindow(hwnd), Form1->width(), Form1->height());
+        QVERIFY2(std::abs(native.width() - expected.width()) <= 1 &&
+                     std::abs(native.height() - expected.height()) <= 1,
+                 qPrintable(QString("%1x%2 for %3x%4")
+                                .arg(native.width())
+                                .arg(native.height())
+                                .arg(Form1->width())
+                                .arg(Form1->height())));
+#endif
     }
 
     // Positions and sizes stay those of the definition in logical pixels; autosized texts keep
@@ -191,6 +230,64 @@ private slots:
                 if (shot.pixel(x, y) != shot.pixel(x - x % step, y - y % step))
                     ++unlike;
         QVERIFY2(unlike > 1000, qPrintable(QString::number(unlike)));
+    }
+
+    // No text is cut off at this ratio: the font's metrics need not scale with it (hinting,
+    // rounding), so every caption, edit box text and grid cell still fits the room its
+    // control gives it.
+    void textsFitTheirControls_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QRect>("room");
+        QTest::addColumn<QFont>("font");
+        for (QWidget *control : Form1->findChildren<QWidget *>()) {
+            const QString name = control->objectName();
+            QStyle *style = control->style();
+            if (auto *label = qobject_cast<QLabel *>(control)) {
+                QTest::newRow(qPrintable(name))
+                    << label->text() << label->contentsRect() << label->font();
+            } else if (auto *button = qobject_cast<QPushButton *>(control)) {
+                QStyleOptionButton option;
+                option.initFrom(button);
+                const QRect room =
+                    style->subElementRect(QStyle::SE_PushButtonContents, &option, button);
+                QTest::newRow(qPrintable(name)) << button->text() << room << button->font();
+            } else if (auto *edit = qobject_cast<QLineEdit *>(control)) {
+                if (edit->parentWidget() != Form1) // a grid's cell editor
+                    continue;
+                QStyleOptionFrame option;
+                option.initFrom(edit);
+                option.lineWidth = style->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, edit);
+                // QLineEdit keeps 2 pixels on each side inside its contents.
+                const QRect room = style->subElementRect(QStyle::SE_LineEditContents, &option, edit)
+                                       .adjusted(2, 0, -2, 0);
+                QTest::newRow(qPrintable(name)) << edit->text() << room << edit->font();
+            } else if (auto *grid = qobject_cast<QTableWidget *>(control)) {
+                const int margin =
+                    style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid) + 1;
+                for (int row = 0; row < grid->rowCount(); ++row)
+                    for (int column = 0; column < grid->columnCount(); ++column)
+                        if (const QTableWidgetItem *item = grid->item(row, column))
+                            QTest::newRow(
+                                qPrintable(QString("%1 %2,%3").arg(name).arg(row).arg(column)))
+                                << item->text()
+                                << grid->visualItemRect(item).adjusted(margin, 0, -margin, 0)
+                                << grid->font();
+            }
+        }
+    }
+    void textsFitTheirControls() {
+        QFETCH(QString, text);
+        QFETCH(QRect, room);
+        QFETCH(QFont, font);
+        const QFontMetrics metrics(font, Form1);
+        const QString what = QString("\"%1\" %2x%3 in %4x%5")
+                                 .arg(text)
+                                 .arg(metrics.horizontalAdvance(text))
+                                 .arg(metrics.height())
+                                 .arg(room.width())
+                                 .arg(room.height());
+        QVERIFY2(metrics.horizontalAdvance(text) <= room.width(), qPrintable(what));
+        QVERIFY2(metrics.height() <= room.height(), qPrintable(what));
     }
 
     // Every static text is laid out with spaces where controls sit on it; at this ratio no ink
