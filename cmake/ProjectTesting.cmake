@@ -79,4 +79,6 @@ endfunction()
 if(WIN32)
     string(REPLACE ";" ":" dlls "${WINDOWS_DLL_DIRS}")
     set(WINE_TEST ${PROJECT_SOURCE_DIR}/cmake/windows/wine-test ${CMAKE_BINARY_DIR} ${dlls})
+    # For scripts that run test programs under Wine themselves (scripts/soak --windows).
+    file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/wine-dlls CONTENT "${dlls}\n")
 endif()

@@ -6,7 +6,7 @@
 // reading order; nothing the program writes shows an infinity or a NaN; no input holds a line
 // break; the result line never has the keyboard focus.
 // `memory` (opt-in, MONKEY_MEMORY=1) holds resident memory after 100,000 presses against that
-// after 1,000.
+// after 1,000; it reads /proc, so not on Windows.
 #include "calculation.h"
 #include "form1.h"
 #include "monkey.h"
@@ -20,7 +20,9 @@
 #include <fstream>
 #include <limits>
 #include <memory>
+#ifndef Q_OS_WIN
 #include <unistd.h>
+#endif
 
 namespace {
 
@@ -90,6 +92,7 @@ const QList<QStringList> kExercises = [] {
 const QStringList kMessages = {"Invalid floating point operation",
                                "Floating point division by zero", "Floating point overflow"};
 
+#ifndef Q_OS_WIN
 // Resident memory of this process, in bytes.
 qint64 ResidentBytes() {
     std::ifstream statm("/proc/self/statm");
@@ -97,6 +100,7 @@ qint64 ResidentBytes() {
     statm >> pages >> resident;
     return resident * sysconf(_SC_PAGESIZE);
 }
+#endif
 
 // The line breaks a pasted text is cut at.
 bool HoldsLineBreak(const QString &s) {
@@ -323,6 +327,9 @@ private slots:
 
     // Presses with changing inputs, good and bad, each error answered in its box.
     void memory() {
+#ifdef Q_OS_WIN
+        QSKIP("resident memory is read from /proc, which Windows has not");
+#else
         if (qEnvironmentVariableIntValue("MONKEY_MEMORY") == 0)
             QSKIP("opt-in: MONKEY_MEMORY=1 (scripts/soak runs it)");
         Monkey m(7, 0);
@@ -373,6 +380,7 @@ private slots:
         QVERIFY(after100000 - after1000 <= 1024 * 1024);
 #endif
         m_ = nullptr;
+#endif
     }
 };
 
