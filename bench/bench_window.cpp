@@ -3,6 +3,7 @@
 // result (or error), the repaint of the window holding that text, a paste through the cell
 // editor, and the standard error report showing a megabyte message. Runs on Qt's offscreen platform
 // unless QT_QPA_PLATFORM says otherwise.
+#include "box_watcher.h"
 #include "intersection_window.h"
 
 #include <QApplication>
@@ -10,7 +11,6 @@
 #include <QDialog>
 #include <QLineEdit>
 #include <QTest>
-#include <QTimer>
 
 #include <benchmark/benchmark.h>
 
@@ -100,13 +100,10 @@ void PasteUndoRedo(benchmark::State &state, int length, int step) {
 void ErrorBox(benchmark::State &state, const std::string &text) {
     Prepare(text);
     Application->OnException = nullptr;
-    for (auto _ : state) {
-        QTimer::singleShot(0, [] {
-            if (QWidget *box = QApplication::activeModalWidget())
-                static_cast<QDialog *>(box)->accept();
-        });
+    // Looked for at every turn of the box's loop, so that the time is the box's own.
+    const BoxWatcher<QDialog> answer([](QDialog *box) { box->accept(); }, 0);
+    for (auto _ : state)
         QTest::mouseClick(Form1->Button1, Qt::LeftButton);
-    }
 }
 
 } // namespace
