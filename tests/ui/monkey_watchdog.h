@@ -47,9 +47,15 @@ private:
             std::this_thread::sleep_for(std::chrono::milliseconds(200));
             const qint64 started = started_;
             if (started && Now() - started > kHangMs) {
+                // Through Qt's log too: under Wine a window test's stderr reaches no one, its
+                // Qt Test log does.
+                qCritical("monkey: step %lld has not returned in %lld s: hung\n%s",
+                          static_cast<long long>(step_.load()),
+                          static_cast<long long>(kHangMs / 1000), replay_.constData());
                 std::fprintf(stderr, "monkey: step %lld has not returned in %lld s: hung\n%s\n",
                              static_cast<long long>(step_.load()),
                              static_cast<long long>(kHangMs / 1000), replay_.constData());
+                std::fflush(nullptr);
                 std::_Exit(3);
             }
         }
