@@ -2,6 +2,7 @@
 #include "accessible_tree.h"
 #include "box_watcher.h"
 #include "form1.h"
+#include "grid_row.h"
 #include "window_test.h"
 
 #include <QApplication>
@@ -126,11 +127,7 @@ private slots:
 
     // What is typed into a cell is what a reader hears, from the editor and from the cell.
     void cellBeingEditedExposesTypedText() {
-        TStringGrid *grid = Form1->StringGridU;
-        grid->setFocus();
-        grid->setCurrentCell(1, 0);
-        QTest::keyClick(grid, '-'); // opens the in-place editor, which takes the key
-        auto *editor = grid->findChild<QLineEdit *>();
+        QLineEdit *editor = TypeIntoCell(Form1->StringGridU, 1, 0, '-');
         QVERIFY(editor);
         QTest::keyClicks(editor, "2.5");
 

@@ -2,6 +2,7 @@
 #include "box_watcher.h"
 #include "errorbox.h"
 #include "form1.h"
+#include "grid_row.h"
 #include "sferon_inputs.h"
 #include "text_gaps.h"
 #include "window_test.h"
@@ -122,10 +123,7 @@ private slots:
 
     void cellBeingEditedCounts() {
         TStringGrid *grid = Form1->StringGridU;
-        grid->setFocus();
-        grid->setCurrentCell(0, 0);
-        QTest::keyClick(grid, '-'); // starts the in-place editor, which takes the key
-        auto *editor = grid->findChild<QLineEdit *>();
+        QLineEdit *editor = TypeIntoCell(grid, 0, 0, '-');
         QVERIFY(editor);
         QTest::keyClick(editor, '1');
         QCOMPARE(QString::fromStdString(grid->Cells[0][0]), QString("-1"));
