@@ -4,6 +4,7 @@
 // A monkey's events, sent through the window system as a user's would be (so a modal box or
 // an open menu takes them first): keys, clicks, drags, pastes, each traced and timed.
 
+#include "monkey_drag_end.h"
 #include "monkey_input.h"
 #include "monkey_timing.h"
 #include "monkey_trace.h"
@@ -115,6 +116,7 @@ public:
                              .arg(q.y())
                              .arg(At(window, p)));
             timing_.Timed([&] { QTest::mousePress(window, Qt::LeftButton, {}, p); });
+            [[maybe_unused]] const MonkeyDragEnd dragEnd;
             timing_.Timed([&] { QTest::mouseMove(window, (p + q) / 2); });
             timing_.Timed([&] { QTest::mouseMove(window, q); });
             return timing_.Timed([&] { QTest::mouseRelease(window, Qt::LeftButton, {}, q); });

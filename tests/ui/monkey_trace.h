@@ -20,8 +20,13 @@ public:
 
     void Trace(const QString &what) {
         const QString line = QStringLiteral("%1: %2").arg(step_).arg(what);
-        if (all_)
+        if (all_) {
+#ifdef Q_OS_WIN
+            qDebug("%s", qPrintable(line)); // under Wine only Qt Test's log reaches anyone
+#else
             std::fprintf(stderr, "%s\n", qPrintable(line));
+#endif
+        }
         recent_.push_back(line);
         if (recent_.size() > kKept)
             recent_.pop_front();
