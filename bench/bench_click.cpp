@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: MIT
-// A press of "Výpočet" on the real intersection window, offscreen: Vypocet as the button's signal
-// runs it, with a result and with a rejected text, split into what it does (reading the ten
-// controls, converting, solving, formatting, setting the result line) and the painting of the
-// result line; then the whole mouse click, whose last step, the button's own synchronous
-// repaint, also paints the new result line.
+// A press of "Výpočet" as a user feels it: a mouse click through the window system, from the
+// press to the result line's pixels, on the real intersection window and, side by side, on the
+// same window written in plain Qt (bare_sferon.h) running the same calculation. Then what the
+// real window's press is made of: Vypocet as the button's signal runs it (with a result and
+// with a rejected text), each of its parts, and the painting of the result line.
+#include "bare_sferon.h"
 #include "calculation.h"
 #include "intersection_window.h"
 #include "ratios.h"
@@ -12,6 +13,8 @@
 #include <QTest>
 
 #include <array>
+#include <cstdlib>
+#include <exception>
 #include <string>
 
 namespace {
@@ -44,9 +47,19 @@ void CheckResult(benchmark::State &state) {
         state.SkipWithError("no result");
 }
 
-// A press of "Výpočet": a mouse click through the window system, or the button's signal alone,
-// as the click emits it, which runs Vypocet through the dispatch point that catches every error.
-void MouseClick() { QTest::mouseClick(Form1->Button1, Qt::LeftButton); }
+// A left click in the middle of `button`, delivered as the window system delivers a user's:
+// to the window, which finds the control under the mouse. The button's synchronous repaint as
+// it comes up paints whatever else is due (the new result line), and the pixels are flushed.
+void ClickThroughWindow(QWidget *button) {
+    QWidget *window = button->window();
+    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {},
+                      button->mapTo(window, button->rect().center()));
+    QCoreApplication::processEvents(); // anything the press left to paint
+}
+
+// A press of "Výpočet": a mouse click, or the button's signal alone, as the click emits it,
+// which runs Vypocet through the dispatch point that catches every error.
+void MouseClick() { ClickThroughWindow(Form1->Button1); }
 void Signal() { emit Form1->Button1->clicked(); }
 
 // Presses with a new radius each time; with `paint`, the window is brought up to date first.
@@ -73,6 +86,68 @@ void PressRejected(benchmark::State &state, void (*press)()) {
     Defaults();
 }
 
+// ---- the same window in plain Qt ---------------------------------------------------------
+
+// The window as a plain Qt program would write it, its button reading the ten texts and
+// running the same calculation into the result line.
+class PlainTwin {
+public:
+    PlainTwin() : c_(bare::BuildSferon(form_)) {
+        QObject::connect(c_.calculate, &QPushButton::clicked, [this] { Calculate(); });
+        form_.show();
+        if (!QTest::qWaitForWindowExposed(&form_))
+            std::abort();
+    }
+
+    bare::SferonControls &controls() { return c_; }
+
+private:
+    void Calculate() {
+        const auto cell = [](QTableWidget *grid, int row) {
+            return grid->item(row, 0)->text().toStdString();
+        };
+        const ProblemTexts texts{cell(c_.a, 0),
+                                 cell(c_.a, 1),
+                                 cell(c_.a, 2),
+                                 cell(c_.u, 0),
+                                 cell(c_.u, 1),
+                                 cell(c_.u, 2),
+                                 c_.s1->text().toStdString(),
+                                 c_.s2->text().toStdString(),
+                                 c_.s3->text().toStdString(),
+                                 c_.r->text().toStdString()};
+        try {
+            TLine line;
+            TSphere sphere;
+            ReadProblem(texts, Application->FormatSettings(), line, sphere);
+            c_.result->setText(QString::fromStdString(IntersectionReport(sphere, line)));
+        } catch (const std::exception &e) {
+            c_.result->setText(QString::fromUtf8(e.what()));
+        }
+        c_.result->adjustSize();
+    }
+
+    QWidget form_;
+    bare::SferonControls c_;
+};
+
+PlainTwin *twin = nullptr; // made by main, while the application lives
+
+// Presses on the plain twin with a new radius each time, the window brought up to date first.
+void TwinPress(benchmark::State &state) {
+    bare::SferonControls &c = twin->controls();
+    std::size_t n = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        c.r->setText(QString::fromLatin1(kRadii[++n % 2]));
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+        ClickThroughWindow(c.calculate);
+    }
+    if (!c.result->text().startsWith(QLatin1String("Pruseciky [")))
+        state.SkipWithError("no result");
+}
+
 // ---- what Vypocet does, part by part -----------------------------------------------------
 
 // Qt's own share of a press: the button repaints itself as it goes down and up.
@@ -80,7 +155,7 @@ void ClickUnbound(benchmark::State &state) {
     Defaults();
     Form1->Button1->blockSignals(true);
     for (auto _ : state)
-        QTest::mouseClick(Form1->Button1, Qt::LeftButton);
+        ClickThroughWindow(Form1->Button1);
     Form1->Button1->blockSignals(false);
 }
 
@@ -164,6 +239,10 @@ void PaintResult(benchmark::State &state) {
 
 } // namespace
 
+BENCHMARK_CAPTURE(Press, Click, &MouseClick, true)->Unit(benchmark::kMicrosecond);
+BENCHMARK(TwinPress)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(PressRejected, Click, &MouseClick)->Unit(benchmark::kMicrosecond);
+BENCHMARK(ClickUnbound)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(Press, Dispatch, &Signal, false)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(PressRejected, Dispatch, &Signal)->Unit(benchmark::kMicrosecond);
 BENCHMARK(ReadControls)->Unit(benchmark::kMicrosecond);
@@ -172,25 +251,13 @@ BENCHMARK(Solve)->Unit(benchmark::kMicrosecond);
 BENCHMARK(Format)->Unit(benchmark::kMicrosecond);
 BENCHMARK(SetCaption)->Unit(benchmark::kMicrosecond);
 BENCHMARK(PaintResult)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(Press, Click, &MouseClick, true)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(PressRejected, Click, &MouseClick)->Unit(benchmark::kMicrosecond);
-BENCHMARK(ClickUnbound)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char **argv) {
     return WithIntersectionWindow(argc, argv, [&] {
-        constexpr double us = 1e-6;
-        return bench::RunWithTargets(
+        PlainTwin plain;
+        twin = &plain;
+        return bench::RunWithRatios(
             argc, argv,
-            {{"Vypocet, a result", "Press/Dispatch", "", 50 * us},
-             {"Vypocet, a rejected text to the report hook", "PressRejected/Dispatch", "", 50 * us},
-             {"  reading the ten controls", "ReadControls", "", 0},
-             {"  converting the ten texts", "Convert", "", 0},
-             {"  solving", "Solve", "", 0},
-             {"  formatting the report", "Format", "", 0},
-             {"  setting the result line", "SetCaption", "", 0},
-             {"  then painting the result line", "PaintResult", "", 0},
-             {"mouse click on Vypocet, to the pixels", "Press/Click", "", 0},
-             {"mouse click on a rejected text", "PressRejected/Click", "", 0},
-             {"mouse click with no handler (Qt's share)", "ClickUnbound", "", 0}});
+            {{"click to pixels / the plain-Qt window", "Press/Click", "TwinPress", 1.05}});
     });
 }

@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: MIT
 // The arithmetic of one click, part by part, each beside what the C++ library or the plain
-// quadratic formula takes for the same inputs (for scale; no target rests on the ratios).
+// quadratic formula takes for the same inputs (for scale; no target rests on them).
 #include "plain_steps.h"
-#include "ratios.h"
 #include "solver.h"
 #include "sysutils.h"
+
+#include <benchmark/benchmark.h>
 
 #include <charconv>
 #include <cmath>
@@ -110,12 +111,3 @@ BENCHMARK(FloatToFixed_coordinates);
 BENCHMARK(to_chars_coordinates);
 BENCHMARK_CAPTURE(Lines, IntersectLineSphere, &IntersectLineSphere);
 BENCHMARK_CAPTURE(Lines, PlainFormula, &PlainFormula);
-
-int main(int argc, char **argv) {
-    return bench::RunWithTargets(argc, argv,
-                                 {{"StrToFloat / strtold", "StrToFloat_texts", "strtold_texts", 0},
-                                  {"FloatToFixed / to_chars (fixed, 3)", "FloatToFixed_coordinates",
-                                   "to_chars_coordinates", 0},
-                                  {"IntersectLineSphere / plain formula",
-                                   "Lines/IntersectLineSphere", "Lines/PlainFormula", 0}});
-}
