@@ -52,8 +52,8 @@ void TCustomLabel::changeEvent(QEvent *e) {
 }
 
 void TCustomLabel::contextMenuEvent(QContextMenuEvent *e) {
-    // QLabel offers a menu for links only; without the focus, Ctrl+C cannot reach the label.
-    if (!selectable_) {
+    // Qt's own menu names Ctrl+C, which cannot reach a label that never takes the focus.
+    if (!(textInteractionFlags() & Qt::TextSelectableByMouse)) {
         QLabel::contextMenuEvent(e);
         return;
     }
@@ -73,24 +73,7 @@ void TCustomLabel::contextMenuEvent(QContextMenuEvent *e) {
     menu->popup(e->globalPos());
 }
 
-// Qt lays a selectable label's text out through a text document, which costs several plain
-// layouts on each new caption and each paint (docs/performance.md): the label takes it only
-// when the mouse comes, and drops it with the next caption.
-void TCustomLabel::mousePressEvent(QMouseEvent *e) {
-    if (selectable_) {
-        setTextInteractionFlags(Qt::TextSelectableByMouse);
-        // Qt makes a selectable label take the focus on a click; this one selects, and the
-        // focus stays in the box the user was typing in.
-        setFocusPolicy(Qt::NoFocus);
-    }
-    QLabel::mousePressEvent(e);
-}
-
 void TCustomLabel::Refresh() {
-    if (textInteractionFlags() & Qt::TextSelectableByMouse)
-        selectable_ = true;
-    if (selectable_)
-        setTextInteractionFlags(Qt::NoTextInteraction);
     const bool symbol = property("FontCharset").toString() == QLatin1String("SYMBOL_CHARSET");
     setText(symbol ? vcl::SymbolToUnicode(caption_) : caption_);
     // Sized once polished (before it is first shown or measured), not for each of the

@@ -31,14 +31,12 @@ protected:
     bool event(QEvent *e) override;
     void changeEvent(QEvent *e) override;
     void contextMenuEvent(QContextMenuEvent *e) override;
-    void mousePressEvent(QMouseEvent *e) override;
 
 private:
     void Refresh();
 
     QString caption_;
     bool polished_ = false;
-    bool selectable_ = false; // by the mouse, as the definition says
 };
 
 // Drawn on the form's own surface: beneath every other control.
