@@ -390,7 +390,7 @@ private slots:
                 sum[k] = static_cast<char>('0' + v % 10);
                 carry = v / 10;
                 if (k == 0 && carry)
-                    sum.insert(0, "1");
+                    sum.insert(sum.begin(), '1');
             }
             while (sum.back() == '0')
                 sum.pop_back();
@@ -402,7 +402,7 @@ private slots:
             }
             for (const std::string &cText : texts) {
                 std::string text = cText;
-                text.replace(text.find('.'), 1, ",");
+                text[text.find('.')] = ',';
                 cases.push_back({text, cText, U','});
             }
         }

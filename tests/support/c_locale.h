@@ -62,11 +62,18 @@ Format(const char *format, ...) {
     va_end(again);
     out.resize(out.size() - 1);
     const std::string point = LocalePoint();
-    if (point != ".")
-        for (std::size_t at = out.find(point); at != std::string::npos;
-             at = out.find(point, at + 1))
-            out.replace(at, point.size(), ".");
-    return out;
+    if (point == ".")
+        return out;
+    // Put together anew: GCC 12 warns falsely of overlap (-Wrestrict) on replace() in place.
+    std::string plain;
+    for (std::size_t from = 0;;) {
+        const std::size_t at = out.find(point, from);
+        plain.append(out, from, at == std::string::npos ? std::string::npos : at - from);
+        if (at == std::string::npos)
+            return plain;
+        plain += '.';
+        from = at + point.size();
+    }
 }
 
 } // namespace c_locale
