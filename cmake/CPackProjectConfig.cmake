@@ -1,10 +1,17 @@
 # SPDX-License-Identifier: MIT
-# Read by cpack for each package it makes: the package's dates are the build's
-# (ProjectPackage.cmake) unless SOURCE_DATE_EPOCH is set, and a Debian package is made only
-# with the tools that find its library dependencies: without them CPack would write a package
-# that installs but whose programs cannot start.
+# Read by cpack for each package it makes. Every name and field that shows the version is
+# derived here from CPACK_PACKAGE_VERSION, the project's unless `cpack -D
+# CPACK_PACKAGE_VERSION=X.Y.Z` gives another (the Debian generator derives its own). The
+# package's dates are the build's (ProjectPackage.cmake) unless SOURCE_DATE_EPOCH is set. A
+# Debian package is made only with the tools that find its library dependencies: without them
+# CPack would write a package that installs but whose programs cannot start.
 if(NOT DEFINED ENV{SOURCE_DATE_EPOCH} AND CPACK_VECTOR_GEOMETRY_DATE)
     set(ENV{SOURCE_DATE_EPOCH} "${CPACK_VECTOR_GEOMETRY_DATE}")
+endif()
+if(CPACK_VECTOR_GEOMETRY_PLATFORM)
+    set(CPACK_PACKAGE_FILE_NAME
+        "${CPACK_PACKAGE_NAME}-${CPACK_PACKAGE_VERSION}-${CPACK_VECTOR_GEOMETRY_PLATFORM}")
+    set(CPACK_NSIS_DISPLAY_NAME "Sferon a Vektum ${CPACK_PACKAGE_VERSION}")
 endif()
 if(CPACK_GENERATOR STREQUAL "DEB")
     foreach(tool IN ITEMS "dpkg-shlibdeps;dpkg-dev" "file;file")

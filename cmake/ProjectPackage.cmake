@@ -51,7 +51,6 @@ else()
         message(FATAL_ERROR "data/changelog: no date in its latest entry's trailer line: '${trailer}'")
     endif()
 endif()
-set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/data/changelog)
 if(PACKAGE_DATE)
     set_property(GLOBAL PROPERTY RULE_LAUNCH_CUSTOM
         "${CMAKE_COMMAND} -E env SOURCE_DATE_EPOCH=${PACKAGE_DATE}")
@@ -63,6 +62,23 @@ if(WIN32)
 endif()
 
 set(PACKAGE_DOC_DIR ${CMAKE_INSTALL_DATADIR}/doc/vector-geometry)
+
+# What the manual pages and AppStream data say of the release (data/<Program>.1 and
+# data/<app id>.metainfo.xml are configured with them): the package's day, and every entry of
+# the changelog, newest first, as an AppStream release.
+execute_process(COMMAND date -u -d @${PACKAGE_DATE} +%F OUTPUT_VARIABLE PACKAGE_DAY
+    OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+file(STRINGS ${PROJECT_SOURCE_DIR}/data/changelog entries REGEX "^(vector-geometry \\(| -- .*>  )")
+set(APPSTREAM_RELEASES "")
+foreach(line IN LISTS entries)
+    if(line MATCHES "^vector-geometry \\(([^)]+)\\)")
+        set(version ${CMAKE_MATCH_1})
+    elseif(line MATCHES "^ -- .*>  (.+)$")
+        execute_process(COMMAND date -u -d "${CMAKE_MATCH_1}" +%F OUTPUT_VARIABLE day
+            OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+        string(APPEND APPSTREAM_RELEASES "    <release version=\"${version}\" date=\"${day}\"/>\n")
+    endif()
+endforeach()
 
 # <source> compressed as Debian wants it (best compression, no name or time in the header).
 function(gzip_for_install target source output)

@@ -7,7 +7,7 @@
 #
 # install_window_program(<Program> ID <id> APP_ID <app id>): the program, its launcher entry
 # data/<app id>.desktop, its AppStream data data/<app id>.metainfo.xml, its manual page
-# data/<Program>.1 and its icon, the SVG and each picture.
+# data/<Program>.1 (both with the release's version and day) and its icon, the SVG and each picture.
 
 # icon_pictures(<out> <id>): the pictures scripts/icons drew from data/<id>.svg, as
 # data/icons/<N>x<N>/<id>.png; the sizes are the ones it draws.
@@ -52,8 +52,12 @@ function(install_window_program program)
     endif()
     install(TARGETS ${program} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
     install(FILES ${data}/${P_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
-    install(FILES ${data}/${P_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
-    package_program(${program} ${data}/${program}.1)
+    foreach(file ${P_APP_ID}.metainfo.xml ${program}.1) # with the release (ProjectPackage.cmake)
+        configure_file(${data}/${file} ${CMAKE_CURRENT_BINARY_DIR}/${file} @ONLY)
+    endforeach()
+    install(FILES ${CMAKE_CURRENT_BINARY_DIR}/${P_APP_ID}.metainfo.xml
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+    package_program(${program} ${CMAKE_CURRENT_BINARY_DIR}/${program}.1)
     set(icons ${CMAKE_INSTALL_DATADIR}/icons/hicolor)
     install(FILES ${data}/${P_ID}.svg DESTINATION ${icons}/scalable/apps)
     icon_pictures(pictures ${P_ID})

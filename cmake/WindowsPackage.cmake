@@ -87,7 +87,7 @@ install(FILES /usr/share/doc/mingw-w64-common/copyright DESTINATION licenses
 set(CPACK_PACKAGE_NAME "vector-geometry")
 set(CPACK_PACKAGE_VENDOR "the vector-geometry contributors")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "line-sphere intersections (Sferon) and a vector sum (Vektum)")
-set(CPACK_PACKAGE_FILE_NAME "vector-geometry-${PROJECT_VERSION}-windows-x64")
+set(CPACK_VECTOR_GEOMETRY_PLATFORM "windows-x64") # in the packages' names (CPackProjectConfig.cmake)
 set(CPACK_GENERATOR "ZIP")
 # The NSIS commands below reach the installer's script as written, quotes and backslashes too.
 set(CPACK_VERBATIM_VARIABLES ON)
@@ -115,7 +115,6 @@ string(CONFIGURE [[
   DeleteRegKey /ifempty SHCTX "Software\@CPACK_PACKAGE_VENDOR@"
 ]] CPACK_NSIS_EXTRA_UNINSTALL_COMMANDS @ONLY)
 set(CPACK_NSIS_PACKAGE_NAME "Sferon a Vektum")
-set(CPACK_NSIS_DISPLAY_NAME "Sferon a Vektum ${PROJECT_VERSION}")
 set(CPACK_NSIS_INSTALLED_ICON_NAME "Sferon.exe")
 set(CPACK_NSIS_MUI_ICON ${PROJECT_BINARY_DIR}/intersection/sferon.ico)
 set(CPACK_NSIS_MUI_UNIICON ${PROJECT_BINARY_DIR}/intersection/sferon.ico)
