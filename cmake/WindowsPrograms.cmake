@@ -1,8 +1,8 @@
 # SPDX-License-Identifier: MIT
 # What a program needs on Windows beyond its code: the GUI subsystem (no console window), and a
 # resource with its icon (drawn from the committed PNGs), its version, its description in
-# Czech and English taken from its AppStream summaries, and its application manifest
-# (cmake/windows/program.manifest).
+# Czech and English taken from its AppStream summaries, the copyright line of LICENSE, and its
+# application manifest (cmake/windows/program.manifest).
 find_program(ICOTOOL icotool)
 if(NOT ICOTOOL)
     message(FATAL_ERROR "icotool is missing: install the Debian package icoutils, or run "
@@ -41,6 +41,8 @@ function(windows_program program id app_id)
     set(TITLE_EN ${CMAKE_MATCH_1})
     string(REGEX MATCH "<summary xml:lang=\"cs\">([^<]*)</summary>" _ "${metainfo}")
     set(TITLE_CS ${CMAKE_MATCH_1})
+    file(STRINGS ${PROJECT_SOURCE_DIR}/LICENSE COPYRIGHT REGEX "^Copyright " LIMIT_COUNT 1)
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/LICENSE)
     set(rc ${CMAKE_CURRENT_BINARY_DIR}/${id}.rc)
     configure_file(${PROJECT_SOURCE_DIR}/cmake/windows/program.rc.in ${rc} @ONLY)
     set_source_files_properties(${rc} PROPERTIES OBJECT_DEPENDS "${ICON};${MANIFEST}"
