@@ -27,10 +27,11 @@ foreach(dir IN LISTS dll_dirs)
     endforeach()
 endforeach()
 
+# No image format plugin: the windows' icons are PNGs compiled in, which Qt reads itself, and
+# nothing opens an .ico at run time.
 set(plugins
     platforms Qt6::QWindowsIntegrationPlugin
-    styles Qt6::QWindowsVistaStylePlugin
-    imageformats Qt6::QICOPlugin)
+    styles Qt6::QWindowsVistaStylePlugin)
 set(plugin_files "")
 while(plugins)
     list(POP_FRONT plugins folder target)

@@ -21,7 +21,7 @@ root=$(ls -d "$work"/unpacked/*/)
 root=${root%/}
 
 for f in Sferon.exe Vektum.exe qt.conf plugins/platforms/qwindows.dll \
-    plugins/styles/qwindowsvistastyle.dll plugins/imageformats/qico.dll \
+    plugins/styles/qwindowsvistastyle.dll \
     translations/qtbase_cs.qm fonts/LiberationSans-Regular.ttf \
     licenses/vector-geometry-LICENSE.txt licenses/LiberationSans-copyright.txt; do
     [[ -f $root/$f ]] || fail "$f is not in the zip"
