@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # Usage: tst_version.sh <build dir> <source dir>
-# Every place that shows the version shows that of the changelog's latest entry: on Linux both
-# programs' --version, the Debian package's file name and Version field, the manual pages and the
-# newest AppStream release; for Windows the zip's and the installer's names, the version the
-# installer records, and both programs' version resources (fixed and string versions in the
-# Czech and English tables, beside the copyright line of LICENSE).
+# Every place that shows the version shows that of the changelog's latest entry: the package
+# names in the README; on Linux both programs' --version, the Debian package's file name and
+# Version field, the manual pages and the newest AppStream release; for Windows the zip's and the
+# installer's names, the version the installer records, and both programs' version resources
+# (fixed and string versions in the Czech and English tables, beside the copyright line of
+# LICENSE).
 # Exit status 77 (reported as skipped): a tool a row needs is not installed.
 set -euo pipefail
 build=$1 source=$2
@@ -34,6 +35,11 @@ package() { # <generator>: the package's file
         { cat "$work/cpack.log"; exit 1; }
     ls "$work/$1"/vector-geometry[-_]*
 }
+
+# The packages the README names, which a release renames there.
+for name in $(grep -o 'vector-geometry[-_][0-9][0-9.]*[0-9]' "$source/README.md" | sort -u); do
+    row "README's $name..." "${name#vector-geometry?}" "$version"
+done
 
 if [[ -f $build/bin/Sferon.exe ]]; then
     need wrestool icoutils
