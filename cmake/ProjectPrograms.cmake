@@ -6,8 +6,9 @@
 # Tests and benchmarks link the window library by its name.
 #
 # install_window_program(<Program> ID <id> APP_ID <app id>): the program, its launcher entry
-# data/<app id>.desktop, its AppStream data data/<app id>.metainfo.xml, its manual page
-# data/<Program>.1 (both with the release's version and day) and its icon, the SVG and each picture.
+# data/<app id>.desktop, its AppStream data data/<app id>.metainfo.xml and its manual page
+# data/<Program>.1 (both configured with the releases, ProjectPackage.cmake), and its icon, the
+# SVG and each picture.
 
 # icon_pictures(<out> <id>): the pictures scripts/icons drew from data/<id>.svg, as
 # data/icons/<N>x<N>/<id>.png; the sizes are the ones it draws.
