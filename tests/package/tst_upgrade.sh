@@ -60,7 +60,7 @@ dpkg=(dpkg --root="$root")
 
 # What a step leaves: dpkg's version and status, and each file's inode.
 field() { { "${dpkg[@]}" -s vector-geometry 2>/dev/null || true; } | sed -n "s/^$1: //p"; }
-status() { field Status; }
+status() { local s; s=$(field Status); echo "${s:-not installed}"; }
 version() { field Version; }
 files() {
     { "${dpkg[@]}" -L vector-geometry 2>/dev/null || true; } | while read -r path; do
@@ -116,13 +116,14 @@ else
 fi
 [[ $(stat -L -c %i /proc/$running/exe 2>/dev/null) == "$started" ]] ||
     fail "upgrade: the running Sferon's program file changed under it"
-# The next start is the new file: its inode, and what it says.
+# The next start is the new file (the same bytes as the old one, both built from this tree: it
+# is told by its inode).
 QT_QPA_PLATFORM=offscreen "$sferon" </dev/null >/dev/null 2>&1 &
 pids+=($!)
 sleep 1
 next=$(stat -L -c %i /proc/$!/exe 2>/dev/null || echo none)
 [[ $next == $(stat -c %i "$sferon") && $next != "$started" ]] &&
-    pass "upgrade: the next start is the new file ($("$sferon" --version))" ||
+    pass "upgrade: the next start is the new file (inode $next, the running one $started; $("$sferon" --version))" ||
     fail "upgrade: the next start runs inode $next, the new file is $(stat -c %i "$sferon"), the old $started"
 kill "${pids[@]}" 2>/dev/null || true
 wait 2>/dev/null || true
@@ -136,7 +137,7 @@ left=$(ours)
     fail "remove: left behind: $left"
 "${dpkg[@]}" -P vector-geometry >"$work/dpkg.log" 2>&1 || { cat "$work/dpkg.log"; fail "dpkg -P failed"; }
 left=$(ours; ls "$admin/info" | grep '^vector-geometry\.' || true)
-[[ -z $left && -z $(status) ]] && pass "purge: dpkg knows no vector-geometry, nothing of ours left" ||
+[[ -z $left && $(status) == "not installed" ]] && pass "purge: dpkg knows no vector-geometry, nothing of ours left" ||
     fail "purge: status '$(status)', left behind: $left"
 
 exit $((failures > 0))
