@@ -18,3 +18,16 @@ if(CPACK_GENERATOR STREQUAL "DEB")
         endif()
     endforeach()
 endif()
+
+# The installer shows the version cpack makes it at (cpack -D CPACK_PACKAGE_VERSION=... makes
+# another): in its file's name, the uninstall entry's name and its version resource, whose
+# numeric form has four parts.
+if(CPACK_GENERATOR STREQUAL "NSIS")
+    set(CPACK_PACKAGE_FILE_NAME "vector-geometry-${CPACK_PACKAGE_VERSION}-windows-x64")
+    set(CPACK_NSIS_DISPLAY_NAME "$(ProductName) ${CPACK_PACKAGE_VERSION}")
+    if(NOT CPACK_PACKAGE_VERSION MATCHES "^([0-9]+)\\.([0-9]+)\\.([0-9]+)$")
+        message(FATAL_ERROR "The installer's version resource needs a version X.Y.Z, not "
+            "'${CPACK_PACKAGE_VERSION}'.")
+    endif()
+    string(APPEND CPACK_NSIS_DEFINES "\n!define VI_VERSION \"${CPACK_PACKAGE_VERSION}.0\"")
+endif()
