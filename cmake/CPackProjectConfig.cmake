@@ -11,7 +11,6 @@ endif()
 if(CPACK_VECTOR_GEOMETRY_PLATFORM)
     set(CPACK_PACKAGE_FILE_NAME
         "${CPACK_PACKAGE_NAME}-${CPACK_PACKAGE_VERSION}-${CPACK_VECTOR_GEOMETRY_PLATFORM}")
-    set(CPACK_NSIS_DISPLAY_NAME "Sferon a Vektum ${CPACK_PACKAGE_VERSION}")
 endif()
 if(CPACK_GENERATOR STREQUAL "DEB")
     foreach(tool IN ITEMS "dpkg-shlibdeps;dpkg-dev" "file;file")
@@ -24,4 +23,15 @@ if(CPACK_GENERATOR STREQUAL "DEB")
                 "or run scripts/setup package, which installs it.")
         endif()
     endforeach()
+endif()
+
+# The installer shows the version in the uninstall entry's name and its version resource, whose
+# numeric form has four parts.
+if(CPACK_GENERATOR STREQUAL "NSIS")
+    set(CPACK_NSIS_DISPLAY_NAME "$(ProductName) ${CPACK_PACKAGE_VERSION}")
+    if(NOT CPACK_PACKAGE_VERSION MATCHES "^([0-9]+)\\.([0-9]+)\\.([0-9]+)$")
+        message(FATAL_ERROR "The installer's version resource needs a version X.Y.Z, not "
+            "'${CPACK_PACKAGE_VERSION}'.")
+    endif()
+    string(APPEND CPACK_NSIS_DEFINES "\n!define VI_VERSION \"${CPACK_PACKAGE_VERSION}.0\"")
 endif()

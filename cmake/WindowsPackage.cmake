@@ -94,37 +94,122 @@ set(CPACK_GENERATOR "ZIP")
 set(CPACK_VERBATIM_VARIABLES ON)
 
 # The installer (cpack -G NSIS; Debian's NSIS makes a 32-bit one): for every user, under the
-# 64-bit Program Files, its entries in the 64-bit registry view; Start-menu entries with the
-# windows' Czech titles, and an uninstaller.
+# 64-bit Program Files, its entries in the 64-bit registry view; Start-menu entries named as the
+# programs' launchers are, and an uninstaller. Its own NSIS code, texts and version resource are
+# in windows/installer.nsh; what that reads from the project's files is defined here.
 set(CPACK_PACKAGE_INSTALL_DIRECTORY "vector-geometry")
 set(CPACK_PACKAGE_INSTALL_REGISTRY_KEY "vector-geometry")
 set(CPACK_NSIS_INSTALL_ROOT "$PROGRAMFILES64")
+set(CPACK_NSIS_MANIFEST_DPI_AWARE ON)
+set(uninstall_key "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\${CPACK_PACKAGE_INSTALL_REGISTRY_KEY}")
+
+file(STRINGS ${PROJECT_SOURCE_DIR}/LICENSE copyright REGEX "^Copyright " LIMIT_COUNT 1)
+file(READ ${PROJECT_SOURCE_DIR}/data/io.github.vector_geometry.sferon.metainfo.xml metainfo)
+string(REGEX MATCH "<url type=\"homepage\">([^<]*)</url>" _ "${metainfo}")
+set(CPACK_NSIS_URL_INFO_ABOUT ${CMAKE_MATCH_1})
+# The Start-menu entries' names, in English and Czech: the launchers' (AppStream <name>).
+set(link_defines "")
+foreach(program IN ITEMS Sferon Vektum)
+    string(TOLOWER ${program} id)
+    file(READ ${PROJECT_SOURCE_DIR}/data/io.github.vector_geometry.${id}.metainfo.xml metainfo)
+    string(TOUPPER ${program} upper)
+    string(REGEX MATCH "<name>([^<]*)</name>" _ "${metainfo}")
+    string(APPEND link_defines "!define ${upper}_LINK_EN \"${CMAKE_MATCH_1}\"\n")
+    string(REGEX MATCH "<name xml:lang=\"cs\">([^<]*)</name>" _ "${metainfo}")
+    string(APPEND link_defines "!define ${upper}_LINK_CS \"${CMAKE_MATCH_1}\"\n")
+endforeach()
+
 # No file times in the installer (NSIS keeps each file's by default): those of the build, and
 # of the files CPack writes for NSIS, would make each installer's bytes different.
-set(CPACK_NSIS_DEFINES "Unicode true\nSetDateSave off\n!include FileFunc.nsh")
-set(CPACK_NSIS_EXTRA_PREINSTALL_COMMANDS "SetRegView 64")
-# The size Settings > Apps shows, in KiB: what was installed, the uninstaller included.
 string(CONFIGURE [[
+Unicode true
+SetDateSave off
+!include FileFunc.nsh
+!define REGISTRY_KEY "@CPACK_PACKAGE_INSTALL_REGISTRY_KEY@"
+!define STARTMENU_KEY "Software\@CPACK_PACKAGE_VENDOR@\@CPACK_PACKAGE_INSTALL_REGISTRY_KEY@"
+!define COPYRIGHT "@copyright@"
+!define COMPANY_CS "Přispěvatelé vector-geometry"
+!define COMPANY_EN "The vector-geometry contributors"
+@link_defines@]] CPACK_NSIS_DEFINES @ONLY)
+# Programs open, or an installation to replace: before any folder is made (ReplacePrevious).
+set(CPACK_NSIS_EXTRA_PREINSTALL_COMMANDS "Call ReplacePrevious")
+string(CONFIGURE [[
+  CreateShortCut "$SMPROGRAMS\$STARTMENU_FOLDER\$(SferonLink).lnk" "$INSTDIR\Sferon.exe"
+  CreateShortCut "$SMPROGRAMS\$STARTMENU_FOLDER\$(VektumLink).lnk" "$INSTDIR\Vektum.exe"
+]] CPACK_NSIS_CREATE_ICONS_EXTRA @ONLY)
+# The uninstall entry as Windows documents it; the size Settings > Apps shows, in KiB: what was
+# installed, the uninstaller included.
+string(CONFIGURE [[
+  WriteRegStr SHCTX "@uninstall_key@" "QuietUninstallString" '"$INSTDIR\Uninstall.exe" /S'
+  WriteRegStr SHCTX "@uninstall_key@" "InstallLocation" "$INSTDIR"
+  WriteRegDWORD SHCTX "@uninstall_key@" "NoModify" 1
+  WriteRegDWORD SHCTX "@uninstall_key@" "NoRepair" 1
+  WriteRegStr SHCTX "Software\@CPACK_PACKAGE_VENDOR@\@CPACK_PACKAGE_INSTALL_REGISTRY_KEY@" "Created folder" $CREATED_FOLDER
   ${GetSize} "$INSTDIR" "/S=0K" $0 $1 $2
-  WriteRegDWORD SHCTX "Software\Microsoft\Windows\CurrentVersion\Uninstall\@CPACK_PACKAGE_INSTALL_REGISTRY_KEY@" "EstimatedSize" $0
+  WriteRegDWORD SHCTX "@uninstall_key@" "EstimatedSize" $0
 ]] CPACK_NSIS_EXTRA_INSTALL_COMMANDS @ONLY)
-# CPack's uninstaller removes the key that records the installation folder, but not the
-# publisher's key above it, which only that one had.
+# Before CPack's uninstaller touches anything: no program open, and the Start-menu folder's name
+# as the installation recorded it (CPack's section read it in the other registry view), and the
+# folders it made.
 string(CONFIGURE [[
   SetRegView 64
-  DeleteRegKey SHCTX "Software\@CPACK_PACKAGE_VENDOR@\@CPACK_PACKAGE_INSTALL_REGISTRY_KEY@"
-  DeleteRegKey /ifempty SHCTX "Software\@CPACK_PACKAGE_VENDOR@"
+  StrCpy $R0 $INSTDIR
+  Call un.ProgramsClosed
+  ReadRegStr $START_MENU SHCTX "@uninstall_key@" "StartMenu"
+  ReadRegStr $CREATED_FOLDER SHCTX "Software\@CPACK_PACKAGE_VENDOR@\@CPACK_PACKAGE_INSTALL_REGISTRY_KEY@" "Created folder"
 ]] CPACK_NSIS_EXTRA_UNINSTALL_COMMANDS @ONLY)
-set(CPACK_NSIS_PACKAGE_NAME "Sferon a Vektum")
+# Run for the default folder's name and again for the recorded one: the entries in either
+# language, whoever uninstalls. By then CPack's uninstaller has removed the installation folder,
+# but not the folders made for it, and the key that records it, but not the publisher's key
+# above it, which only that one had.
+string(CONFIGURE [[
+  Delete "$SMPROGRAMS\$MUI_TEMP\${SFERON_LINK_EN}.lnk"
+  Delete "$SMPROGRAMS\$MUI_TEMP\${SFERON_LINK_CS}.lnk"
+  Delete "$SMPROGRAMS\$MUI_TEMP\${VEKTUM_LINK_EN}.lnk"
+  Delete "$SMPROGRAMS\$MUI_TEMP\${VEKTUM_LINK_CS}.lnk"
+  Delete "$SMPROGRAMS\$MUI_TEMP\${UNINSTALL_LINK_EN}.lnk"
+  Delete "$SMPROGRAMS\$MUI_TEMP\${UNINSTALL_LINK_CS}.lnk"
+  DeleteRegKey /ifempty SHCTX "Software\@CPACK_PACKAGE_VENDOR@"
+  StrCpy $R0 $INSTDIR
+  Call un.RemoveCreatedFolders
+]] CPACK_NSIS_DELETE_ICONS_EXTRA @ONLY)
+# The name shown on the pages and given to the Start-menu folder: the user's language's.
+set(CPACK_NSIS_PACKAGE_NAME "$(ProductName)")
 set(CPACK_NSIS_INSTALLED_ICON_NAME "Sferon.exe")
 set(CPACK_NSIS_MUI_ICON ${PROJECT_BINARY_DIR}/intersection/sferon.ico)
 set(CPACK_NSIS_MUI_UNIICON ${PROJECT_BINARY_DIR}/intersection/sferon.ico)
-set(CPACK_NSIS_ENABLE_UNINSTALL_BEFORE_INSTALL ON)
-# The programs are at the top of the installation, not in CPack's default bin\.
-set(CPACK_NSIS_EXECUTABLES_DIRECTORY ".")
-set(CPACK_PACKAGE_EXECUTABLES
-    Sferon "Průsečíky přímky s kulovou plochou"
-    Vektum "Součet vektorů")
+
+# CMake 3.25's NSIS template asks about an installation in use in the 32-bit registry view, in
+# English, and runs its uninstaller before any page; names the uninstaller's Start-menu entry
+# "Uninstall"; makes the installation's folder before the project's first command; and offers 64
+# languages. No CPack variable reaches those places (.onInit has no hook at all), so the
+# installer's template is CPack's own with these few changes, found first on CPACK_MODULE_PATH;
+# a CMake whose template differs stops here, naming the change it could not make.
+file(READ ${CMAKE_ROOT}/Modules/Internal/CPack/NSIS.template.in template)
+set(patches
+    # English and Czech, as the programs; then this project's part, which needs their tables.
+    "(  !insertmacro MUI_LANGUAGE \"English\"[^\n]*\n)(  !insertmacro MUI_LANGUAGE \"[A-Za-z]+\"\n)+"
+    "\\1  !insertmacro MUI_LANGUAGE \"Czech\"\n  !include \"${CMAKE_CURRENT_LIST_DIR}/windows/installer.nsh\"\n"
+    # The installation in use, once .onInit has settled the folder.
+    "(  noOptionsPage:\n)FunctionEnd" "\\1  Call PreviousInstallation\nFunctionEnd"
+    # The project's commands before the installation's folder is made.
+    "(  SetOutPath \"\\$INSTDIR\"\n)(  @CPACK_NSIS_EXTRA_PREINSTALL_COMMANDS@\n)" "\\2\\1"
+    # The uninstaller's Start-menu entry in the user's language.
+    "\\\\Uninstall\\.lnk\" \"" "\\\\$(UninstallLink).lnk\" \""
+    # An English line among the details, for every value of the uninstall entry.
+    "    DetailPrint \"Set install registry entry: [^\n]*\n" "")
+set(nsis_template ${PROJECT_BINARY_DIR}/nsis-template/NSIS.template.in)
+while(patches)
+    list(POP_FRONT patches pattern replacement)
+    string(REGEX REPLACE "${pattern}" "${replacement}" patched "${template}")
+    if(patched STREQUAL template)
+        message(FATAL_ERROR "${CMAKE_ROOT}/Modules/Internal/CPack/NSIS.template.in: no "
+            "'${pattern}' in it; ${CMAKE_CURRENT_LIST_FILE} knows CMake 3.25's template.")
+    endif()
+    set(template "${patched}")
+endwhile()
+file(WRITE ${nsis_template} "${template}")
+set(CPACK_MODULE_PATH ${CMAKE_MODULE_PATH} ${PROJECT_BINARY_DIR}/nsis-template)
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE) # the installer's licence page
 set(CPACK_STRIP_FILES ON)
 set(CPACK_VECTOR_GEOMETRY_DATE "${PACKAGE_DATE}")

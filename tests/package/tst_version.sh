@@ -73,12 +73,20 @@ if [[ -f $build/bin/Sferon.exe ]]; then
         done
     done
     row "zip" "$(basename "$(package ZIP)")" "vector-geometry-$version-windows-x64.zip"
-    row "installer" "$(basename "$(package NSIS)")" "vector-geometry-$version-windows-x64.exe"
+    installer=$(package NSIS)
+    row "installer" "$(basename "$installer")" "vector-geometry-$version-windows-x64.exe"
     # What the installer records in the uninstall entry (DisplayVersion) and the name it shows.
     script=$work/NSIS/_CPack_Packages/win64/NSIS/project.nsi
     row "installer's VERSION" "$(sed -n 's/^ *!define VERSION "\(.*\)"$/\1/p' "$script")" "$version"
-    row "installer's display name" "$(grep -o '"Sferon a Vektum [^"]*"' "$script" | head -1 | tr -d '"')" \
-        "Sferon a Vektum $version"
+    row "installer's display name" "$(grep -o '"$(ProductName) [^"]*"' "$script" | head -1 | tr -d '"')" \
+        "\$(ProductName) $version"
+    strings_of "$installer" >"$work/strings"
+    for table in 040504B0:cs 040904B0:en; do
+        for key in FileVersion ProductVersion; do
+            row "installer $key (${table#*:})" "$(sed -n "s/^${table%:*} $key //p" "$work/strings")" \
+                "$version"
+        done
+    done
 else
     need dpkg-deb dpkg
     need dpkg-shlibdeps dpkg-dev
