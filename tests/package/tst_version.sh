@@ -48,7 +48,8 @@ if [[ -f $build/bin/Sferon.exe ]]; then
     # table's and key's name follows its type word 1 (text), its value follows the name.
     strings_of() {
         wrestool -x --raw --type=16 "$1" | iconv -f UTF-16LE -t UTF-8 | tr '\0' '\n' | awk '
-            /\001/ { sub(/.*\001/, ""); if ($0 ~ /^04[0-9A-F]+$/) table = $0; else key = $0; next }
+            /^04[0-9A-Fa-f]+$/ { table = $0; next } # NSIS gives the table name type 0
+            /\001/ { sub(/.*\001/, ""); if ($0 ~ /^04[0-9A-Fa-f]+$/) table = $0; else key = $0; next }
             key != "" && $0 != "" { print table, key, $0; key = "" }'
     }
     # The fixed version: the two words after VS_FIXEDFILEINFO's signature, high word first.
@@ -80,8 +81,9 @@ if [[ -f $build/bin/Sferon.exe ]]; then
     row "installer's VERSION" "$(sed -n 's/^ *!define VERSION "\(.*\)"$/\1/p' "$script")" "$version"
     row "installer's display name" "$(grep -o '"$(ProductName) [^"]*"' "$script" | head -1 | tr -d '"')" \
         "\$(ProductName) $version"
+    # NSIS names its tables by the languages' ANSI code pages.
     strings_of "$installer" >"$work/strings"
-    for table in 040504B0:cs 040904B0:en; do
+    for table in 040504e2:cs 040904e4:en; do
         for key in FileVersion ProductVersion; do
             row "installer $key (${table#*:})" "$(sed -n "s/^${table%:*} $key //p" "$work/strings")" \
                 "$version"
