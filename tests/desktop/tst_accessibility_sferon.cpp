@@ -63,19 +63,15 @@ private slots:
         QTest::addColumn<int>("role");
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("value");
-        QTest::newRow("point A") << "StringGridA" << int(QAccessible::Table) << "Bod přímky A"
-                                 << "";
-        QTest::newRow("direction U")
-            << "StringGridU" << int(QAccessible::Table) << "Směrový vektor U"
-            << "";
-        QTest::newRow("s1") << "EditS1" << int(QAccessible::EditableText) << "Střed s1"
-                            << "3";
-        QTest::newRow("s2") << "EditS2" << int(QAccessible::EditableText) << "Střed s2"
-                            << "2";
-        QTest::newRow("s3") << "EditS3" << int(QAccessible::EditableText) << "Střed s3"
-                            << "1";
-        QTest::newRow("r") << "EditR" << int(QAccessible::EditableText) << "Poloměr r"
-                           << "4";
+        for (std::size_t i = 0; i < kInputCount; ++i) {
+            const ProblemInput &in = kProblemInputs[i];
+            if (i > 0 && QLatin1String(in.control) == kProblemInputs[i - 1].control)
+                continue; // a grid's further cells
+            const bool edit = in.row < 0;
+            QTest::newRow(in.control)
+                << in.control << int(edit ? QAccessible::EditableText : QAccessible::Table)
+                << in.accessibleName << (edit ? in.defaultText : "");
+        }
     }
     void inputsAreNamed() {
         QFETCH(QString, widget);
@@ -97,12 +93,10 @@ private slots:
         QTest::addColumn<QString>("value");
         QTest::addColumn<QString>("label");
         const char *labels[] = {"x", "y", "z"};
-        const char *a[] = {"3", "2", "1"}, *u[] = {"1", "2", "3"};
-        for (int row = 0; row < 3; ++row) {
-            QTest::addRow("A %s", labels[row]) << "Bod přímky A" << row << a[row] << labels[row];
-            QTest::addRow("U %s", labels[row])
-                << "Směrový vektor U" << row << u[row] << labels[row];
-        }
+        for (const ProblemInput &in : kProblemInputs)
+            if (in.row >= 0)
+                QTest::newRow(in.name)
+                    << in.accessibleName << in.row << in.defaultText << labels[in.row];
     }
     void cellsTellValueAndRow() {
         QFETCH(QString, grid);

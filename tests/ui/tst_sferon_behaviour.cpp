@@ -127,17 +127,22 @@ private slots:
         QTest::addColumn<int>("modifiers");
         QTest::addColumn<QString>("next");
         const int none = Qt::NoModifier, shift = Qt::ShiftModifier;
-        QTest::newRow("U x, Tab") << "StringGridU" << 0 << int(Qt::Key_Tab) << none
-                                  << "StringGridA";
-        QTest::newRow("U z, Tab (no wrap to x)")
-            << "StringGridU" << 2 << int(Qt::Key_Tab) << none << "StringGridA";
-        QTest::newRow("U x, Shift+Tab (no wrap to z)")
-            << "StringGridU" << 0 << int(Qt::Key_Tab) << shift << "Button2";
-        QTest::newRow("U x, Backtab")
-            << "StringGridU" << 0 << int(Qt::Key_Backtab) << shift << "Button2";
-        QTest::newRow("A y, Tab") << "StringGridA" << 1 << int(Qt::Key_Tab) << none << "EditS1";
-        QTest::newRow("A x, Shift+Tab")
-            << "StringGridA" << 0 << int(Qt::Key_Tab) << shift << "StringGridU";
+        // From every cell to the neighbours of its grid in the keyboard order: the last
+        // cell's Tab does not wrap to the first, nor the first's Shift+Tab to the last.
+        const QStringList order = KeyboardOrder();
+        for (const ProblemInput &in : kProblemInputs) {
+            if (in.row < 0)
+                continue;
+            const qsizetype at = order.indexOf(QLatin1String(in.control));
+            const QString next = order[(at + 1) % order.size()];
+            const QString previous = order[(at + order.size() - 1) % order.size()];
+            QTest::addRow("%s, Tab", in.name)
+                << in.control << in.row << int(Qt::Key_Tab) << none << next;
+            QTest::addRow("%s, Shift+Tab", in.name)
+                << in.control << in.row << int(Qt::Key_Tab) << shift << previous;
+            QTest::addRow("%s, Backtab", in.name)
+                << in.control << in.row << int(Qt::Key_Backtab) << shift << previous;
+        }
     }
     void tabFromOpenCellEditor() {
         QFETCH(QString, grid);
