@@ -12,9 +12,11 @@
 #include <QApplication>
 #include <QTest>
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <exception>
+#include <iterator>
 #include <string>
 
 namespace {
@@ -88,7 +90,7 @@ void PressRejected(benchmark::State &state, void (*press)()) {
 
 // ---- the same window in plain Qt ---------------------------------------------------------
 
-// The window as a plain Qt program would write it, its button reading the ten texts and
+// The window as a plain Qt program would write it, its button reading the inputs' texts and
 // running the same calculation into the result line.
 class PlainTwin {
 public:
@@ -106,16 +108,20 @@ private:
         const auto cell = [](QTableWidget *grid, int row) {
             return grid->item(row, 0)->text().toStdString();
         };
-        const ProblemTexts texts{cell(c_.a, 0),
-                                 cell(c_.a, 1),
-                                 cell(c_.a, 2),
-                                 cell(c_.u, 0),
-                                 cell(c_.u, 1),
-                                 cell(c_.u, 2),
-                                 c_.s1->text().toStdString(),
-                                 c_.s2->text().toStdString(),
-                                 c_.s3->text().toStdString(),
-                                 c_.r->text().toStdString()};
+        // In reading order, sized by its initialisers so that it cannot lack an input.
+        const String read[] = {cell(c_.a, 0),
+                               cell(c_.a, 1),
+                               cell(c_.a, 2),
+                               cell(c_.u, 0),
+                               cell(c_.u, 1),
+                               cell(c_.u, 2),
+                               c_.s1->text().toStdString(),
+                               c_.s2->text().toStdString(),
+                               c_.s3->text().toStdString(),
+                               c_.r->text().toStdString()};
+        static_assert(std::size(read) == kInputCount, "one text per input of kProblemInputs");
+        ProblemTexts texts;
+        std::copy(std::begin(read), std::end(read), texts.begin());
         try {
             TLine line;
             TSphere sphere;
@@ -159,28 +165,15 @@ void ClickUnbound(benchmark::State &state) {
     Form1->Button1->blockSignals(false);
 }
 
-std::array<String, 10> ReadTexts() {
-    return {Form1->StringGridA->Cells[0][0],
-            Form1->StringGridA->Cells[0][1],
-            Form1->StringGridA->Cells[0][2],
-            Form1->StringGridU->Cells[0][0],
-            Form1->StringGridU->Cells[0][1],
-            Form1->StringGridU->Cells[0][2],
-            Form1->EditS1->Text,
-            Form1->EditS2->Text,
-            Form1->EditS3->Text,
-            Form1->EditR->Text};
-}
-
 void ReadControls(benchmark::State &state) {
     Defaults();
     for (auto _ : state)
-        benchmark::DoNotOptimize(ReadTexts());
+        benchmark::DoNotOptimize(Form1->InputTexts());
 }
 
 void Convert(benchmark::State &state) {
     Defaults();
-    const std::array<String, 10> texts = ReadTexts();
+    const ProblemTexts texts = Form1->InputTexts();
     const TFormatSettings &fs = Application->FormatSettings();
     for (auto _ : state)
         for (const String &t : texts)
@@ -239,8 +232,18 @@ void PaintResult(benchmark::State &state) {
 
 } // namespace
 
-BENCHMARK_CAPTURE(Press, Click, &MouseClick, true)->Unit(benchmark::kMicrosecond);
-BENCHMARK(TwinPress)->Unit(benchmark::kMicrosecond);
+// The two sides of the ratio: many short repetitions, so that both meet the same spells of a
+// busy machine's load and the median of each stays put.
+constexpr int kRatioRepetitions = 41;
+constexpr double kRatioRepetitionSeconds = 0.1;
+BENCHMARK_CAPTURE(Press, Click, &MouseClick, true)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(kRatioRepetitions)
+    ->MinTime(kRatioRepetitionSeconds);
+BENCHMARK(TwinPress)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(kRatioRepetitions)
+    ->MinTime(kRatioRepetitionSeconds);
 BENCHMARK_CAPTURE(PressRejected, Click, &MouseClick)->Unit(benchmark::kMicrosecond);
 BENCHMARK(ClickUnbound)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(Press, Dispatch, &Signal, false)->Unit(benchmark::kMicrosecond);
