@@ -13,10 +13,12 @@
 #include <utility>
 
 // One text per input in reading order; a list of any other length does not build.
-template <std::convertible_to<const char *>... Text>
-requires(sizeof...(Text) == kInputCount) QStringList Texts(const Text &...texts) {
-    return {QString::fromUtf8(static_cast<const char *>(texts))...};
-}
+struct Texts : QStringList {
+    template <std::convertible_to<const char *>... Text>
+    requires(sizeof...(Text) == kInputCount) Texts(const Text &...texts)
+        : QStringList{QString::fromUtf8(texts)...} {}
+    explicit Texts(QStringList texts) : QStringList(std::move(texts)) {}
+};
 
 // Input i's control, the grid or the edit box.
 inline QWidget *Control(std::size_t i) {
@@ -62,17 +64,17 @@ inline QStringList KeyboardOrder() {
 namespace sferon {
 
 // The window's own start: A = S = (3, 2, 1), U = (1, 2, 3), R = 4.
-inline const QStringList kDefaults = [] {
+inline const Texts kDefaults = [] {
     QStringList v;
     for (const ProblemInput &in : kProblemInputs)
         v << QString::fromUtf8(in.defaultText);
-    return v;
+    return Texts(v);
 }();
 inline const QString kDefaultReport = "Pruseciky [4.069;4.138;4.207]; [1.931;-0.138;-2.207]";
 
 // The defaults with some cells changed, by index in reading order: {{9, "1e400"}} is R.
-inline QStringList DefaultsWith(std::initializer_list<std::pair<int, const char *>> cells) {
-    QStringList inputs = kDefaults;
+inline Texts DefaultsWith(std::initializer_list<std::pair<int, const char *>> cells) {
+    Texts inputs = kDefaults;
     for (const auto &[index, text] : cells)
         inputs[index] = QString::fromUtf8(text);
     return inputs;
@@ -84,7 +86,7 @@ inline QString Invalid(const QString &text) {
 
 struct Case {
     const char *name;
-    QStringList inputs;
+    Texts inputs;
     QString outcome; // the report, or the error's message
 };
 
@@ -92,34 +94,43 @@ struct Case {
 inline const QList<Case> kReports = {
     {"defaults", kDefaults, kDefaultReport},
     {"negative radius", DefaultsWith({{9, "-4"}}), kDefaultReport},
-    {"along +x", Texts("0", "0", "0", "1", "0", "0", "5", "0", "0", "1"),
+    {"along +x",
+     {"0", "0", "0", "1", "0", "0", "5", "0", "0", "1"},
      "Pruseciky [6.000;0.000;0.000]; [4.000;0.000;0.000]"},
-    {"along -x", Texts("0", "0", "0", "-1", "0", "0", "5", "0", "0", "1"),
+    {"along -x",
+     {"0", "0", "0", "-1", "0", "0", "5", "0", "0", "1"},
      "Pruseciky [4.000;0.000;0.000]; [6.000;0.000;0.000]"},
-    {"tangent", Texts("0", "5", "0", "1", "0", "0", "0", "0", "0", "5"),
+    {"tangent",
+     {"0", "5", "0", "1", "0", "0", "0", "0", "0", "5"},
      "Pruseciky [0.000;5.000;0.000]; [0.000;5.000;0.000]"},
-    {"miss", Texts("0", "6", "0", "1", "0", "0", "0", "0", "0", "5"), "Pruseciky nenalezeny"},
+    {"miss", {"0", "6", "0", "1", "0", "0", "0", "0", "0", "5"}, "Pruseciky nenalezeny"},
     // A on the sphere and U perpendicular to A - S: it touches there.
-    {"tangent at A", Texts("2", "2", "4", "0", "-1", "5", "-1", "2", "4", "3"),
+    {"tangent at A",
+     {"2", "2", "4", "0", "-1", "5", "-1", "2", "4", "3"},
      "Pruseciky [2.000;2.000;4.000]; [2.000;2.000;4.000]"},
     // t1 = 0 exactly, a point without negative zeros.
-    {"A on the sphere", Texts("0", "0", "0", "5", "3", "5", "-2", "-2", "1", "3"),
+    {"A on the sphere",
+     {"0", "0", "0", "5", "3", "5", "-2", "-2", "1", "3"},
      "Pruseciky [0.000;0.000;0.000]; [-1.864;-1.119;-1.864]"},
     {"spaces, lone point, 2E, tiny",
-     Texts(" 1 ", ".", "2E", "1", "0", "0", "1e-400", "0", "2", "1"),
+     {" 1 ", ".", "2E", "1", "0", "0", "1e-400", "0", "2", "1"},
      "Pruseciky [1.000;0.000;2.000]; [-1.000;0.000;2.000]"},
-    {"negative zero shown", Texts("-0.0004", "0", "0", "0", "1", "0", "-0.0004", "0", "0", "1"),
+    {"negative zero shown",
+     {"-0.0004", "0", "0", "0", "1", "0", "-0.0004", "0", "0", "1"},
      "Pruseciky [-0.000;1.000;0.000]; [-0.000;-1.000;0.000]"},
     // Far from the sphere, and near the surface of a large one: the exact answer's digits.
-    {"far away", Texts("1e150", "0", "0", "-1", "0", "0", "0", "0", "0", "1"),
+    {"far away",
+     {"1e150", "0", "0", "-1", "0", "0", "0", "0", "0", "1"},
      "Pruseciky [-1.000;0.000;0.000]; [1.000;0.000;0.000]"},
     {"near a large surface",
-     Texts("0", "999999999999.9999", "0", "1", "0", "0", "0", "0", "0", "1e12"),
+     {"0", "999999999999.9999", "0", "1", "0", "0", "0", "0", "0", "1e12"},
      "Pruseciky [15625.000;1000000000000.000;0.000]; [-15625.000;1000000000000.000;0.000]"},
     // A zero reached through a t that is not a double.
-    {"exact zero", Texts("14", "-4", "0", "0", "-3", "3", "5", "2", "2", "11"),
+    {"exact zero",
+     {"14", "-4", "0", "0", "-3", "3", "5", "2", "2", "11"},
      "Pruseciky [14.000;-4.000;0.000]; [14.000;0.000;-4.000]"},
-    {"exponent form", Texts("1e40", "0", "0", "1", "0", "0", "1e40", "0", "0", "1"),
+    {"exponent form",
+     {"1e40", "0", "0", "1", "0", "0", "1e40", "0", "0", "1"},
      "Pruseciky [ 1.0E+0040;0.000;0.000]; [ 1.0E+0040;0.000;0.000]"},
 };
 
@@ -143,15 +154,17 @@ inline const QList<Case> kFaults = {
     {"1e400 in R", DefaultsWith({{9, "1e400"}}), "Floating point overflow"},
     {"overflow before a bad text", DefaultsWith({{1, "-1e309"}, {6, "abc"}}),
      "Floating point overflow"},
-    {"U*U underflows, b < 0", Texts("-1e62", "0", "0", "1e-163", "0", "0", "0", "0", "0", "1"),
+    {"U*U underflows, b < 0",
+     {"-1e62", "0", "0", "1e-163", "0", "0", "0", "0", "0", "1"},
      "Floating point division by zero"},
-    {"U*U underflows, b > 0", Texts("1e62", "0", "0", "1e-163", "0", "0", "0", "0", "0", "1"),
+    {"U*U underflows, b > 0",
+     {"1e62", "0", "0", "1e-163", "0", "0", "0", "0", "0", "1"},
      "Invalid floating point operation"},
-    {"D beyond range", Texts("1e100", "0", "0", "1e100", "0", "0", "0", "0", "0", "1e60"),
+    {"D beyond range",
+     {"1e100", "0", "0", "1e100", "0", "0", "0", "0", "0", "1e60"},
      "Floating point overflow"},
     {"w beyond range",
-     Texts("1.7976931348623157e308", "0", "0", "1", "0", "0", "-1.7976931348623157e308", "0", "0",
-           "1"),
+     {"1.7976931348623157e308", "0", "0", "1", "0", "0", "-1.7976931348623157e308", "0", "0", "1"},
      "Floating point overflow"},
 };
 

@@ -52,7 +52,7 @@ private slots:
         QTest::addColumn<QStringList>("inputs");
         QTest::addColumn<QString>("report");
         for (const sferon::Case &c : sferon::kReports)
-            QTest::newRow(c.name) << c.inputs << c.outcome;
+            QTest::newRow(c.name) << QStringList(c.inputs) << c.outcome;
     }
     void calculates() {
         QFETCH(QStringList, inputs);
@@ -64,7 +64,7 @@ private slots:
     }
 
     void laterHitReplacesMiss() {
-        SetInputs(Texts("0", "6", "0", "1", "0", "0", "0", "0", "0", "5"));
+        SetInputs(Texts{"0", "6", "0", "1", "0", "0", "0", "0", "0", "5"});
         PressCalculate();
         QCOMPARE(Result(), QString("Pruseciky nenalezeny"));
         Form1->StringGridA->Cells[0][1] = "0";
@@ -78,7 +78,7 @@ private slots:
         QTest::addColumn<QString>("error");
         for (const QList<sferon::Case> *cases : {&sferon::kRejected, &sferon::kFaults})
             for (const sferon::Case &c : *cases)
-                QTest::newRow(c.name) << c.inputs << c.outcome;
+                QTest::newRow(c.name) << QStringList(c.inputs) << c.outcome;
         // Two bad texts side by side in reading order: the first of them is the one reported,
         // for every neighbouring pair of inputs.
         for (std::size_t i = 0; i + 1 < kInputCount; ++i) {
@@ -105,7 +105,7 @@ private slots:
     void commaLocale() {
         const auto restore = ChangeLocale("cs_CZ.UTF-8");
         QCOMPARE(Application->FormatSettings().DecimalSeparator, U',');
-        SetInputs(Texts("0", "0", "0", "1", "0", "0", "1,5", "0", "0", "1"));
+        SetInputs(Texts{"0", "0", "0", "1", "0", "0", "1,5", "0", "0", "1"});
         PressCalculate();
         QCOMPARE(Result(), QString("Pruseciky [2.500;0.000;0.000]; [0.500;0.000;0.000]"));
         Form1->EditS1->Text = "1.5";
