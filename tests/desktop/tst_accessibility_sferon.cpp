@@ -1,14 +1,13 @@
 // SPDX-License-Identifier: MIT
 #include "accessible_tree.h"
 #include "box_watcher.h"
+#include "context_menu.h"
 #include "form1.h"
 #include "grid_row.h"
 #include "window_test.h"
 
 #include <QApplication>
 #include <QClipboard>
-#include <QContextMenuEvent>
-#include <QMenu>
 #include <QTest>
 
 using namespace accessible;
@@ -221,14 +220,7 @@ private slots:
 
         QGuiApplication::clipboard()->clear();
         const QPoint at(st->width() / 2, y);
-        QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, at, st->mapToGlobal(at));
-        QApplication::sendEvent(st, &menuEvent);
-        QTRY_VERIFY(qobject_cast<QMenu *>(QApplication::activePopupWidget()));
-        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
-        QAction *copy = menu->findChild<QAction *>("edit-copy");
-        QVERIFY(copy && copy->isEnabled());
-        copy->trigger();
-        menu->close();
+        QVERIFY(TriggerContextMenuAction(st, at, "edit-copy"));
         QCOMPARE(QGuiApplication::clipboard()->text(), kDefaultReport);
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(Form1->EditS2));
 
@@ -246,14 +238,7 @@ private slots:
         QVERIFY(report != kDefaultReport);
         QVERIFY(!st->hasSelectedText());
         QTest::mousePress(st, Qt::RightButton, {}, at);
-        QContextMenuEvent again(QContextMenuEvent::Mouse, at, st->mapToGlobal(at));
-        QApplication::sendEvent(st, &again);
-        QTRY_VERIFY(qobject_cast<QMenu *>(QApplication::activePopupWidget()));
-        menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
-        QAction *all = menu->findChild<QAction *>("select-all");
-        QVERIFY(all);
-        all->trigger();
-        menu->close();
+        QVERIFY(TriggerContextMenuAction(st, at, "select-all"));
         QCOMPARE(st->selectedText(), report);
         Form1->EditR->Text = "4";
     }

@@ -2,6 +2,7 @@
 // The intersection window as a new user tries it with keyboard and mouse: Tab from an open cell
 // editor, clicks on the result line, pasted line breaks and the error box for a long message.
 #include "box_watcher.h"
+#include "context_menu.h"
 #include "errorbox.h"
 #include "form1.h"
 #include "sferon_inputs.h"
@@ -10,9 +11,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
-#include <QContextMenuEvent>
 #include <QLabel>
-#include <QMenu>
 #include <QMimeData>
 #include <QScreen>
 #include <QScrollBar>
@@ -248,15 +247,7 @@ private slots:
         } else if (way == "Shift+Insert") {
             QTest::keyClick(edit, Qt::Key_Insert, Qt::ShiftModifier);
         } else if (way == "menu") {
-            const QPoint at = edit->rect().center();
-            QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, at, edit->mapToGlobal(at));
-            QApplication::sendEvent(edit, &menuEvent);
-            QTRY_VERIFY(qobject_cast<QMenu *>(QApplication::activePopupWidget()));
-            auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
-            QAction *paste = menu->findChild<QAction *>("edit-paste");
-            QVERIFY(paste && paste->isEnabled());
-            paste->trigger();
-            menu->close();
+            QVERIFY(TriggerContextMenuAction(edit, edit->rect().center(), "edit-paste"));
         } else if (way == "middle button") {
             QTest::mouseClick(edit, Qt::MiddleButton, {}, QPoint(edit->width() - 2, 4));
         } else if (way == "drop") {
