@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cstdlib>
 #include <exception>
 #include <iterator>
@@ -154,6 +155,43 @@ void TwinPress(benchmark::State &state) {
         state.SkipWithError("no result");
 }
 
+// The two clicks in turn, each timed alone, the first of them changing from pair to pair: the
+// ratio of their times within one repetition meets one spell of the machine's load on both
+// sides, and is reported as the repetition's counter `ratio`.
+void PressPair(benchmark::State &state) {
+    using Clock = std::chrono::steady_clock;
+    Defaults();
+    bare::SferonControls &c = twin->controls();
+    std::size_t n = 0;
+    Clock::duration real{}, plain{};
+    const auto timed = [](auto click) {
+        const Clock::time_point start = Clock::now();
+        click();
+        return Clock::now() - start;
+    };
+    for (auto _ : state) {
+        ++n;
+        Form1->EditR->Text = kRadii[n % 2];
+        c.r->setText(QString::fromLatin1(kRadii[n % 2]));
+        QCoreApplication::processEvents();
+        const auto clickReal = [] { MouseClick(); };
+        const auto clickPlain = [&c] { ClickThroughWindow(c.calculate); };
+        Clock::duration a{}, b{};
+        if (n % 2) {
+            a = timed(clickReal);
+            b = timed(clickPlain);
+        } else {
+            b = timed(clickPlain);
+            a = timed(clickReal);
+        }
+        real += a;
+        plain += b;
+        state.SetIterationTime(std::chrono::duration<double>(a + b).count());
+    }
+    CheckResult(state);
+    state.counters["ratio"] = std::chrono::duration<double>(real) / plain;
+}
+
 // ---- what Vypocet does, part by part -----------------------------------------------------
 
 // Qt's own share of a press: the button repaints itself as it goes down and up.
@@ -232,18 +270,10 @@ void PaintResult(benchmark::State &state) {
 
 } // namespace
 
-// The two sides of the ratio: many short repetitions, so that both meet the same spells of a
-// busy machine's load and the median of each stays put.
-constexpr int kRatioRepetitions = 41;
-constexpr double kRatioRepetitionSeconds = 0.1;
-BENCHMARK_CAPTURE(Press, Click, &MouseClick, true)
-    ->Unit(benchmark::kMicrosecond)
-    ->Repetitions(kRatioRepetitions)
-    ->MinTime(kRatioRepetitionSeconds);
-BENCHMARK(TwinPress)
-    ->Unit(benchmark::kMicrosecond)
-    ->Repetitions(kRatioRepetitions)
-    ->MinTime(kRatioRepetitionSeconds);
+BENCHMARK_CAPTURE(Press, Click, &MouseClick, true)->Unit(benchmark::kMicrosecond);
+BENCHMARK(TwinPress)->Unit(benchmark::kMicrosecond);
+// The ratio's own benchmark: many short repetitions, for the median and spread of their ratios.
+BENCHMARK(PressPair)->Unit(benchmark::kMicrosecond)->UseManualTime()->Repetitions(41)->MinTime(0.2);
 BENCHMARK_CAPTURE(PressRejected, Click, &MouseClick)->Unit(benchmark::kMicrosecond);
 BENCHMARK(ClickUnbound)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(Press, Dispatch, &Signal, false)->Unit(benchmark::kMicrosecond);
@@ -259,8 +289,7 @@ int main(int argc, char **argv) {
     return WithIntersectionWindow(argc, argv, [&] {
         PlainTwin plain;
         twin = &plain;
-        return bench::RunWithRatios(
-            argc, argv,
-            {{"click to pixels / the plain-Qt window", "Press/Click", "TwinPress", 1.05}});
+        return bench::RunWithRatios(argc, argv,
+                                    {{"click to pixels / the plain-Qt window", "PressPair", 1.05}});
     });
 }

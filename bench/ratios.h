@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-// A benchmark main that checks ratios of benchmarks measured in one run, so a ratio holds on a
-// noisy machine: repetitions in random order, then each ratio of medians against its target,
-// with the spread of the per-repetition ratios, after Google Benchmark's own table of
-// aggregates. Its command-line flags still apply and override these.
+// A benchmark main that checks ratios measured in one run, so that a ratio holds on a noisy
+// machine: a benchmark times both sides in turn and gives each repetition's ratio as its counter
+// `ratio`; after Google Benchmark's own table of aggregates, the median of those against its
+// target, with their quartiles and range. Repetitions run in random order. Its command-line
+// flags still apply and override these.
 
 #include <benchmark/benchmark.h>
 
@@ -21,8 +22,7 @@ namespace bench {
 
 struct Ratio {
     std::string label;
-    std::string numerator;   // a benchmark's name
-    std::string denominator; // a benchmark's name
+    std::string benchmark; // the name of one that sets the counter `ratio`
     double limit;
 };
 
@@ -30,34 +30,33 @@ class RatioReporter : public benchmark::ConsoleReporter {
 public:
     explicit RatioReporter(std::vector<Ratio> ratios)
         : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_Defaults : OO_None),
-          ratios_(std::move(ratios)) {}
+          targets_(std::move(ratios)) {}
 
-    // Keeps each repetition's time and shows only the aggregates that follow them; a single
-    // run, which has none, is shown itself.
+    // Keeps each repetition's ratio and shows only the aggregates that follow the
+    // repetitions; a single run, which has none, is shown itself.
     void ReportRuns(const std::vector<Run> &runs) override {
-        for (const Run &run : runs)
-            if (run.run_type != Run::RT_Aggregate && !run.error_occurred)
-                times_[run.run_name.function_name].push_back(run.GetAdjustedRealTime());
+        for (const Run &run : runs) {
+            if (run.run_type == Run::RT_Aggregate || run.error_occurred)
+                continue;
+            if (const auto ratio = run.counters.find("ratio"); ratio != run.counters.end())
+                ratios_[run.run_name.function_name].push_back(ratio->second.value);
+        }
         if (runs.size() == 1 || runs.front().run_type == Run::RT_Aggregate)
             ConsoleReporter::ReportRuns(runs);
     }
 
     void Finalize() override {
         ConsoleReporter::Finalize();
-        std::printf("\n%-44s %10s %10s  %s\n", "ratio of medians", "measured", "target",
-                    "per-repetition ratios: quartiles, min-max");
-        for (const Ratio &r : ratios_) {
-            const auto num = times_.find(r.numerator), den = times_.find(r.denominator);
-            if (num == times_.end() || den == times_.end()) {
+        std::printf("\n%-44s %10s %10s  %s\n", "median of per-repetition ratios", "measured",
+                    "target", "quartiles, min-max (repetitions)");
+        for (const Ratio &r : targets_) {
+            const auto found = ratios_.find(r.benchmark);
+            if (found == ratios_.end()) {
                 std::printf("%-44s %10s\n", r.label.c_str(), "not run");
                 continue;
             }
-            const double ratio = Quantile(num->second, 0.5) / Quantile(den->second, 0.5);
-            // Repetition i of one against repetition i of the other; the random order makes
-            // these pairs a fair sample of what one repetition of each would give.
-            std::vector<double> each;
-            for (std::size_t i = 0; i < std::min(num->second.size(), den->second.size()); ++i)
-                each.push_back(num->second[i] / den->second[i]);
+            const std::vector<double> &each = found->second;
+            const double ratio = Quantile(each, 0.5);
             std::printf("%-44s %9.3fx %6s%.2fx  %s  %.3f-%.3f, %.3f-%.3f (%zu)\n", r.label.c_str(),
                         ratio, "<= ", r.limit, ratio <= r.limit ? "met    " : "NOT MET",
                         Quantile(each, 0.25), Quantile(each, 0.75), Quantile(each, 0),
@@ -76,8 +75,8 @@ private:
         return v[lo] + (v[hi] - v[lo]) * (at - static_cast<double>(lo));
     }
 
-    std::vector<Ratio> ratios_;
-    std::map<std::string, std::vector<double>> times_; // benchmark -> each repetition's time
+    std::vector<Ratio> targets_;
+    std::map<std::string, std::vector<double>> ratios_; // benchmark -> each repetition's ratio
 };
 
 // Runs the registered benchmarks, 7 repetitions of each in random order unless a benchmark
