@@ -12,9 +12,12 @@
 #include <QApplication>
 #include <QTest>
 
+#include <algorithm>
 #include <array>
+#include <chrono>
 #include <cstdlib>
 #include <exception>
+#include <iterator>
 #include <string>
 
 namespace {
@@ -88,7 +91,7 @@ void PressRejected(benchmark::State &state, void (*press)()) {
 
 // ---- the same window in plain Qt ---------------------------------------------------------
 
-// The window as a plain Qt program would write it, its button reading the ten texts and
+// The window as a plain Qt program would write it, its button reading the inputs' texts and
 // running the same calculation into the result line.
 class PlainTwin {
 public:
@@ -106,16 +109,20 @@ private:
         const auto cell = [](QTableWidget *grid, int row) {
             return grid->item(row, 0)->text().toStdString();
         };
-        const ProblemTexts texts{cell(c_.a, 0),
-                                 cell(c_.a, 1),
-                                 cell(c_.a, 2),
-                                 cell(c_.u, 0),
-                                 cell(c_.u, 1),
-                                 cell(c_.u, 2),
-                                 c_.s1->text().toStdString(),
-                                 c_.s2->text().toStdString(),
-                                 c_.s3->text().toStdString(),
-                                 c_.r->text().toStdString()};
+        // In reading order, sized by its initialisers so that it cannot lack an input.
+        const String read[] = {cell(c_.a, 0),
+                               cell(c_.a, 1),
+                               cell(c_.a, 2),
+                               cell(c_.u, 0),
+                               cell(c_.u, 1),
+                               cell(c_.u, 2),
+                               c_.s1->text().toStdString(),
+                               c_.s2->text().toStdString(),
+                               c_.s3->text().toStdString(),
+                               c_.r->text().toStdString()};
+        static_assert(std::size(read) == kInputCount, "one text per input of kProblemInputs");
+        ProblemTexts texts;
+        std::copy(std::begin(read), std::end(read), texts.begin());
         try {
             TLine line;
             TSphere sphere;
@@ -148,6 +155,43 @@ void TwinPress(benchmark::State &state) {
         state.SkipWithError("no result");
 }
 
+// The two clicks in turn, each timed alone, the first of them changing from pair to pair: the
+// ratio of their times within one repetition meets one spell of the machine's load on both
+// sides, and is reported as the repetition's counter `ratio`.
+void PressPair(benchmark::State &state) {
+    using Clock = std::chrono::steady_clock;
+    Defaults();
+    bare::SferonControls &c = twin->controls();
+    std::size_t n = 0;
+    Clock::duration real{}, plain{};
+    const auto timed = [](auto click) {
+        const Clock::time_point start = Clock::now();
+        click();
+        return Clock::now() - start;
+    };
+    for (auto _ : state) {
+        ++n;
+        Form1->EditR->Text = kRadii[n % 2];
+        c.r->setText(QString::fromLatin1(kRadii[n % 2]));
+        QCoreApplication::processEvents();
+        const auto clickReal = [] { MouseClick(); };
+        const auto clickPlain = [&c] { ClickThroughWindow(c.calculate); };
+        Clock::duration a{}, b{};
+        if (n % 2) {
+            a = timed(clickReal);
+            b = timed(clickPlain);
+        } else {
+            b = timed(clickPlain);
+            a = timed(clickReal);
+        }
+        real += a;
+        plain += b;
+        state.SetIterationTime(std::chrono::duration<double>(a + b).count());
+    }
+    CheckResult(state);
+    state.counters["ratio"] = std::chrono::duration<double>(real) / plain;
+}
+
 // ---- what Vypocet does, part by part -----------------------------------------------------
 
 // Qt's own share of a press: the button repaints itself as it goes down and up.
@@ -159,28 +203,15 @@ void ClickUnbound(benchmark::State &state) {
     Form1->Button1->blockSignals(false);
 }
 
-std::array<String, 10> ReadTexts() {
-    return {Form1->StringGridA->Cells[0][0],
-            Form1->StringGridA->Cells[0][1],
-            Form1->StringGridA->Cells[0][2],
-            Form1->StringGridU->Cells[0][0],
-            Form1->StringGridU->Cells[0][1],
-            Form1->StringGridU->Cells[0][2],
-            Form1->EditS1->Text,
-            Form1->EditS2->Text,
-            Form1->EditS3->Text,
-            Form1->EditR->Text};
-}
-
 void ReadControls(benchmark::State &state) {
     Defaults();
     for (auto _ : state)
-        benchmark::DoNotOptimize(ReadTexts());
+        benchmark::DoNotOptimize(Form1->InputTexts());
 }
 
 void Convert(benchmark::State &state) {
     Defaults();
-    const std::array<String, 10> texts = ReadTexts();
+    const ProblemTexts texts = Form1->InputTexts();
     const TFormatSettings &fs = Application->FormatSettings();
     for (auto _ : state)
         for (const String &t : texts)
@@ -241,6 +272,8 @@ void PaintResult(benchmark::State &state) {
 
 BENCHMARK_CAPTURE(Press, Click, &MouseClick, true)->Unit(benchmark::kMicrosecond);
 BENCHMARK(TwinPress)->Unit(benchmark::kMicrosecond);
+// The ratio's own benchmark: many short repetitions, for the median and spread of their ratios.
+BENCHMARK(PressPair)->Unit(benchmark::kMicrosecond)->UseManualTime()->Repetitions(41)->MinTime(0.2);
 BENCHMARK_CAPTURE(PressRejected, Click, &MouseClick)->Unit(benchmark::kMicrosecond);
 BENCHMARK(ClickUnbound)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(Press, Dispatch, &Signal, false)->Unit(benchmark::kMicrosecond);
@@ -256,8 +289,7 @@ int main(int argc, char **argv) {
     return WithIntersectionWindow(argc, argv, [&] {
         PlainTwin plain;
         twin = &plain;
-        return bench::RunWithRatios(
-            argc, argv,
-            {{"click to pixels / the plain-Qt window", "Press/Click", "TwinPress", 1.05}});
+        return bench::RunWithRatios(argc, argv,
+                                    {{"click to pixels / the plain-Qt window", "PressPair", 1.05}});
     });
 }

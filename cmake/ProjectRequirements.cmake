@@ -1,6 +1,7 @@
 # SPDX-License-Identifier: MIT
 # What the build needs beyond the compiler, each named with the Debian package that brings it;
-# configure stops with that list before anything needs what is missing.
+# configure stops with that list before anything needs what is missing. What only the tests
+# need is looked for only when they are built (BUILD_TESTING, from CTest).
 include(FeatureSummary)
 
 find_package(Qt6 6.4 COMPONENTS Widgets Test)
@@ -19,7 +20,13 @@ set_package_properties(PkgConfig PROPERTIES TYPE REQUIRED
 find_package(MPFR)
 set_package_properties(MPFR PROPERTIES TYPE REQUIRED
     DESCRIPTION "GMP and MPFR (Debian packages libgmp-dev and libmpfr-dev)"
-    PURPOSE "The solver's exact integers and correct rounding, and the tests' exact rationals")
+    PURPOSE "The solver's exact integers and correct rounding")
+if(BUILD_TESTING)
+    find_package(GMPXX)
+    set_package_properties(GMPXX PROPERTIES TYPE REQUIRED
+        DESCRIPTION "GMP's C++ interface (Debian package libgmp-dev)"
+        PURPOSE "The tests' exact rationals")
+endif()
 
 feature_summary(WHAT REQUIRED_PACKAGES_NOT_FOUND FATAL_ON_MISSING_REQUIRED_PACKAGES QUIET_ON_EMPTY
     DESCRIPTION "Missing, install the Debian packages named (or run scripts/setup):")

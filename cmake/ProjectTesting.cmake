@@ -11,14 +11,12 @@
 # test properties (SKIP_RETURN_CODE 77 for a wrapper or tool that may be missing, TIMEOUT).
 #
 # Built for Windows (the windows preset), a program of the build runs under Wine
-# (cmake/windows/wine-test), a window test in a virtual desktop of its own; a test named in
-# WINDOWS_LEFT_OUT (tests/CMakeLists.txt, each with its reason), or one with a WRAPPER, a tool of
-# the build machine, is left out.
+# (cmake/windows/wine-test), a window test in a virtual desktop of its own; a test with a
+# WRAPPER, a tool of the build machine, is left out, and so is a run of a test left out.
 function(add_project_test name)
     cmake_parse_arguments(T "GUI" "TARGET"
         "SOURCES;COMMAND;ARGS;LIBS;LABELS;ENVIRONMENT;WRAPPER;PROPERTIES" ${ARGN})
-    if(WIN32 AND (T_WRAPPER OR name IN_LIST WINDOWS_LEFT_OUT OR
-                  (T_TARGET AND NOT TARGET ${T_TARGET}))) # a run of one left out
+    if(WIN32 AND (T_WRAPPER OR (T_TARGET AND NOT TARGET ${T_TARGET}))) # a run of one left out
         return()
     endif()
     if(T_SOURCES)

@@ -20,8 +20,6 @@
 
 namespace {
 
-constexpr std::array<std::string_view, 10> kDefaults{"3", "2", "1", "1", "2",
-                                                     "3", "3", "2", "1", "4"};
 constexpr TVector3 kUntouched{-7.5, 11.25, 1e99};
 
 bool Untouched(TVector3 p) {
@@ -62,7 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     fs.DecimalSeparator = fuzz::Separator(lines[0]);
     ProblemTexts texts;
     for (std::size_t i = 0; i < texts.size(); ++i)
-        texts[i] = i + 1 < lines.size() ? lines[i + 1] : kDefaults[i];
+        texts[i] = i + 1 < lines.size() ? lines[i + 1] : kProblemInputs[i].defaultText;
 
     // The text whose conversion must end the reading, if any, and the message it gives.
     std::size_t firstBad = texts.size();

@@ -8,7 +8,7 @@
 #include "bits.h"
 #include "fuzz.h"
 
-#include "c_locale.h"
+#include "strtofloat_reference.h"
 #include "sysutils.h"
 
 #include <bit>
@@ -16,24 +16,12 @@
 
 namespace {
 
-enum class Expect { Value, Invalid, Overflow };
+using Expect = StrToFloatOutcome;
 
-struct Expected {
-    Expect kind;
-    double value = 0;
-};
-
-Expected Reference(std::string_view text, std::string_view separator) {
+// A text with no C-locale form (fuzz::CText) is rejected.
+Expect Reference(std::string_view text, std::string_view separator) {
     const std::string c = fuzz::CText(text, separator);
-    if (c.empty())
-        return {Expect::Invalid};
-    const long double x = c_locale::StrToLongDouble(c);
-    if (std::isinf(x))
-        return {Expect::Invalid};
-    const double d = static_cast<double>(x);
-    if (std::isinf(d))
-        return {Expect::Overflow};
-    return {Expect::Value, d};
+    return c.empty() ? Expect{Expect::Invalid} : StrToFloatReference(c);
 }
 
 } // namespace
@@ -48,7 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     }
     TFormatSettings settings;
     settings.DecimalSeparator = separator;
-    const Expected expected = Reference(text, fuzz::Utf8(separator));
+    const Expect expected = Reference(text, fuzz::Utf8(separator));
 
     try {
         const double v = StrToFloat(text, settings);

@@ -3,11 +3,12 @@
 
 void ReadProblem(const ProblemTexts &texts, const TFormatSettings &settings, TLine &line,
                  TSphere &sphere) {
-    double *const values[kInputCount] = {&line.A.x,   &line.A.y, &line.A.z,   &line.U.x,
-                                         &line.U.y,   &line.U.z, &sphere.S.x, &sphere.S.y,
-                                         &sphere.S.z, &sphere.R};
-    for (int i = 0; i < kInputCount; ++i)
-        *values[i] = StrToFloat(texts[static_cast<std::size_t>(i)], settings);
+    // Sized by its initialisers, so that it cannot silently lack an input.
+    double *const values[] = {&line.A.x, &line.A.y,   &line.A.z,   &line.U.x,   &line.U.y,
+                              &line.U.z, &sphere.S.x, &sphere.S.y, &sphere.S.z, &sphere.R};
+    static_assert(std::size(values) == kInputCount, "one value per input of kProblemInputs");
+    for (std::size_t i = 0; i < kInputCount; ++i)
+        *values[i] = StrToFloat(texts[i], settings);
 }
 
 String PointsReport(TVector3 P1, TVector3 P2) {

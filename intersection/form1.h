@@ -3,9 +3,9 @@
 
 // The intersection window. The user types the line (point A in StringGridA, direction U in
 // StringGridU) and the sphere (centre in EditS1..3, radius in EditR); "Výpočet" runs Vypocet,
-// which reads the ten values in a fixed order, asks the solver and writes the result line
-// StaticText5. Any error leaves Vypocet at once and reaches the application's error report;
-// the window keeps what it showed.
+// which reads the inputs (kProblemInputs in calculation.h) in their order, asks the solver and
+// writes the result line StaticText5. Any error leaves Vypocet at once and reaches the
+// application's error report; the window keeps what it showed.
 
 #include "calculation.h"
 #include "vcl.h"
@@ -27,9 +27,18 @@ public:
         VCL_PUBLISHED(TForm1, Vypocet),
     };
 
-private:
-    // The ten texts in reading order (see calculation.h).
+    // Input i of kProblemInputs: its control, one of them non-null, and its text.
+    struct Input {
+        TStringGrid *grid = nullptr; // holding it in row kProblemInputs[i].row
+        TEdit *edit = nullptr;
+    };
+    const Input &InputControl(std::size_t i) const { return inputs_[i]; }
+    String InputText(std::size_t i) const;
+    // The inputs' texts in reading order.
     ProblemTexts InputTexts() const;
+
+private:
+    std::array<Input, kInputCount> inputs_;
 };
 
 extern TForm1 *Form1;

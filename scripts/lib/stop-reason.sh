@@ -1,4 +1,5 @@
 # SPDX-License-Identifier: MIT
+# shellcheck shell=bash
 # Sourced by every script: a step that fails says so in the last line, with the script, the
 # line, the command and its exit status, instead of a bare exit status. -E carries the trap
 # into functions and subshells, so a failure inside a $(...) is named too.

@@ -1,14 +1,13 @@
 // SPDX-License-Identifier: MIT
 #include "accessible_tree.h"
 #include "box_watcher.h"
+#include "context_menu.h"
 #include "form1.h"
 #include "grid_row.h"
 #include "window_test.h"
 
 #include <QApplication>
 #include <QClipboard>
-#include <QContextMenuEvent>
-#include <QMenu>
 #include <QTest>
 
 using namespace accessible;
@@ -63,19 +62,15 @@ private slots:
         QTest::addColumn<int>("role");
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("value");
-        QTest::newRow("point A") << "StringGridA" << int(QAccessible::Table) << "Bod přímky A"
-                                 << "";
-        QTest::newRow("direction U")
-            << "StringGridU" << int(QAccessible::Table) << "Směrový vektor U"
-            << "";
-        QTest::newRow("s1") << "EditS1" << int(QAccessible::EditableText) << "Střed s1"
-                            << "3";
-        QTest::newRow("s2") << "EditS2" << int(QAccessible::EditableText) << "Střed s2"
-                            << "2";
-        QTest::newRow("s3") << "EditS3" << int(QAccessible::EditableText) << "Střed s3"
-                            << "1";
-        QTest::newRow("r") << "EditR" << int(QAccessible::EditableText) << "Poloměr r"
-                           << "4";
+        for (std::size_t i = 0; i < kInputCount; ++i) {
+            const ProblemInput &in = kProblemInputs[i];
+            if (i > 0 && QLatin1String(in.control) == kProblemInputs[i - 1].control)
+                continue; // a grid's further cells
+            const bool edit = in.row < 0;
+            QTest::newRow(in.control)
+                << in.control << int(edit ? QAccessible::EditableText : QAccessible::Table)
+                << in.accessibleName << (edit ? in.defaultText : "");
+        }
     }
     void inputsAreNamed() {
         QFETCH(QString, widget);
@@ -97,12 +92,10 @@ private slots:
         QTest::addColumn<QString>("value");
         QTest::addColumn<QString>("label");
         const char *labels[] = {"x", "y", "z"};
-        const char *a[] = {"3", "2", "1"}, *u[] = {"1", "2", "3"};
-        for (int row = 0; row < 3; ++row) {
-            QTest::addRow("A %s", labels[row]) << "Bod přímky A" << row << a[row] << labels[row];
-            QTest::addRow("U %s", labels[row])
-                << "Směrový vektor U" << row << u[row] << labels[row];
-        }
+        for (const ProblemInput &in : kProblemInputs)
+            if (in.row >= 0)
+                QTest::newRow(in.name)
+                    << in.accessibleName << in.row << in.defaultText << labels[in.row];
     }
     void cellsTellValueAndRow() {
         QFETCH(QString, grid);
@@ -227,14 +220,7 @@ private slots:
 
         QGuiApplication::clipboard()->clear();
         const QPoint at(st->width() / 2, y);
-        QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, at, st->mapToGlobal(at));
-        QApplication::sendEvent(st, &menuEvent);
-        QTRY_VERIFY(qobject_cast<QMenu *>(QApplication::activePopupWidget()));
-        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
-        QAction *copy = menu->findChild<QAction *>("edit-copy");
-        QVERIFY(copy && copy->isEnabled());
-        copy->trigger();
-        menu->close();
+        QVERIFY(TriggerContextMenuAction(st, at, "edit-copy"));
         QCOMPARE(QGuiApplication::clipboard()->text(), kDefaultReport);
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(Form1->EditS2));
 
@@ -252,14 +238,7 @@ private slots:
         QVERIFY(report != kDefaultReport);
         QVERIFY(!st->hasSelectedText());
         QTest::mousePress(st, Qt::RightButton, {}, at);
-        QContextMenuEvent again(QContextMenuEvent::Mouse, at, st->mapToGlobal(at));
-        QApplication::sendEvent(st, &again);
-        QTRY_VERIFY(qobject_cast<QMenu *>(QApplication::activePopupWidget()));
-        menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
-        QAction *all = menu->findChild<QAction *>("select-all");
-        QVERIFY(all);
-        all->trigger();
-        menu->close();
+        QVERIFY(TriggerContextMenuAction(st, at, "select-all"));
         QCOMPARE(st->selectedText(), report);
         Form1->EditR->Text = "4";
     }

@@ -32,7 +32,8 @@ window_id() {
 # without_wayland <program file>: prints the path of a copy of it whose qt.conf gives Qt a plugin
 # directory with X11's platform plugin only, as where qt6-wayland is not installed.
 without_wayland() {
-    local copy=$work/no-wayland-$(basename "$1")
+    local copy
+    copy=$work/no-wayland-$(basename "$1")
     mkdir -p "$copy/plugins/platforms"
     cp "$1" "$copy/"
     ln -sf "$(qtpaths6 --plugin-dir)/platforms/libqxcb.so" "$copy/plugins/platforms/"
@@ -127,7 +128,8 @@ x11)
         sleep 0.1
     done
     [[ -s $work/display ]] || { cat "$work/xvfb.log"; echo "FAIL: Xvfb did not start"; exit 1; }
-    export DISPLAY=:$(cat "$work/display")
+    DISPLAY=:$(cat "$work/display")
+    export DISPLAY
     unset WAYLAND_DISPLAY QT_QPA_PLATFORM
 
     for entry in "${programs[@]}"; do
@@ -150,6 +152,7 @@ x11)
         # must not take its place. The window opens (still running when `timeout` stops it).
         # Without a session bus, none is started for the program and none outlives it.
         mkdir -p "$work/home-$program" "$work/runtime-$program"
+        # shellcheck disable=SC2016 # $0 is the program, for that bash
         env -u DBUS_SESSION_BUS_ADDRESS HOME="$work/home-$program" \
             XDG_RUNTIME_DIR="$work/runtime-$program" \
             timeout 5 bash -c 'exec 2>&-; exec "$0"' "$build/$dir/$program" >"$work/out" &

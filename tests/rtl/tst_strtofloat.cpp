@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "bits.h"
 #include "c_locale.h"
+#include "strtofloat_reference.h"
 #include "sysutils.h"
 
 #include <QFileInfo>
@@ -20,10 +21,7 @@ namespace {
 
 constexpr uint kArabicSeparator = 0x066B; // two bytes in UTF-8
 
-struct Outcome {
-    enum Kind { Value, Invalid, Overflow } kind;
-    double value = 0;
-};
+using Outcome = StrToFloatOutcome;
 
 // Exact and readable (bits.h): the hexadecimal form keeps the sign of zero and every bit.
 QByteArray Printed(const Outcome &o) {
@@ -53,17 +51,6 @@ Outcome Convert(std::string_view text, char32_t separator) {
 Outcome Convert(const QByteArray &text, uint separator) {
     return Convert(std::string_view(text.constData(), static_cast<std::size_t>(text.size())),
                    static_cast<char32_t>(separator));
-}
-
-// The library's reading of a C-locale text, rounded through long double as sysutils.h promises.
-Outcome Reference(const std::string &cText) {
-    const long double x = c_locale::StrToLongDouble(cText);
-    if (std::isinf(x))
-        return {Outcome::Invalid};
-    const double d = static_cast<double>(x);
-    if (std::isinf(d))
-        return {Outcome::Overflow};
-    return {Outcome::Value, d};
 }
 
 // 1 + 2^-53 is a tie between two doubles; 2^-64 more is a tie between two long doubles.
@@ -409,7 +396,7 @@ private slots:
 
         int values = 0, invalid = 0, overflow = 0, directDiffers = 0;
         for (const Case &c : cases) {
-            const Outcome expected = Reference(c.cText);
+            const Outcome expected = StrToFloatReference(c.cText);
             const Outcome actual = Convert(c.text, c.separator);
             if (Printed(actual) != Printed(expected))
                 qWarning("text %.200s%s", c.text.c_str(), c.text.size() > 200 ? "..." : "");

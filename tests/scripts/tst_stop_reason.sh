@@ -11,6 +11,7 @@ fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
 for script in "$source"/scripts/* "$source"/.ci/run; do
     [[ -f $script ]] || continue
+    # shellcheck disable=SC2016 # the line as written, $(...) and all
     grep -q '^source "$(dirname "$0")/\(\.\./scripts/\)\?lib/stop-reason.sh"$' "$script" ||
         fail "${script#"$source"/} does not source lib/stop-reason.sh"
 done
@@ -20,6 +21,7 @@ trap 'rm -rf "$work"' EXIT
 mkdir -p "$work/scripts"
 ln -s "$source/scripts/lib" "$work/scripts/lib"
 # Three words a case: its name, the failing line, and what the last line must say of it.
+# shellcheck disable=SC2016 # the lines are the step's own, expanded when it runs
 cases=(
     plain 'ls /nonexistent-dir' '`ls /nonexistent-dir` failed with exit status 2'
     function 'f() { false; }; f' '`false` failed with exit status 1'
@@ -28,6 +30,7 @@ cases=(
 )
 for ((i = 0; i < ${#cases[@]}; i += 3)); do
     name=${cases[i]} body=${cases[i + 1]} want="scripts/step: line 3: ${cases[i + 2]}"
+    # shellcheck disable=SC2016 # the step's text, expanded when it runs
     printf '#!/usr/bin/env bash\nsource "$(dirname "$0")/lib/stop-reason.sh"\n%s\necho not reached\n' \
         "$body" >"$work/scripts/step"
     status=0

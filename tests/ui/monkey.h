@@ -97,8 +97,7 @@ public:
     }
     int boxesShown() const { return boxes_.shown(); }
 
-    // ---- the run
-    // ---------------------------------------------------------------------------------
+    // ---- the run -----------------------------------------------------------------------------
     void BeginStep(qint64 step) {
         if (step > 0 && step % 50000 == 0) // a sign of life in long runs
             std::fprintf(stderr, "monkey: step %lld, %lld s, %lld windows\n",

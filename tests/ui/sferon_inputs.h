@@ -1,48 +1,80 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-// The intersection window's ten inputs, in its reading order (A.x A.y A.z, U.x U.y U.z,
-// S.x S.y S.z, R), its result line, and the calculations the window tests run on it.
+// The intersection window's inputs (kProblemInputs, in reading order), its result line, and
+// the calculations the window tests run on it.
 
 #include "form1.h"
 
 #include <QStringList>
 
+#include <concepts>
 #include <initializer_list>
 #include <utility>
 
+// One text per input in reading order; a list of any other length does not build.
+struct Texts : QStringList {
+    template <std::convertible_to<const char *>... Text>
+    requires(sizeof...(Text) == kInputCount) Texts(const Text &...texts)
+        : QStringList{QString::fromUtf8(texts)...} {}
+    explicit Texts(QStringList texts) : QStringList(std::move(texts)) {}
+};
+
+// Input i's control, the grid or the edit box.
+inline QWidget *Control(std::size_t i) {
+    const TForm1::Input &in = Form1->InputControl(i);
+    return in.grid ? static_cast<QWidget *>(in.grid) : in.edit;
+}
+
 inline void SetInputs(const QStringList &v) {
-    for (int row = 0; row < 3; ++row) {
-        Form1->StringGridA->Cells[0][row] = v[row].toStdString();
-        Form1->StringGridU->Cells[0][row] = v[3 + row].toStdString();
+    Q_ASSERT(std::size_t(v.size()) == kInputCount);
+    for (std::size_t i = 0; i < kInputCount; ++i) {
+        const TForm1::Input &in = Form1->InputControl(i);
+        const String text = v[qsizetype(i)].toStdString();
+        if (in.grid)
+            in.grid->Cells[0][kProblemInputs[i].row] = text;
+        else
+            in.edit->Text = text;
     }
-    Form1->EditS1->Text = v[6].toStdString();
-    Form1->EditS2->Text = v[7].toStdString();
-    Form1->EditS3->Text = v[8].toStdString();
-    Form1->EditR->Text = v[9].toStdString();
 }
 
 inline QStringList Inputs() {
     QStringList v;
-    for (TStringGrid *grid : {Form1->StringGridA, Form1->StringGridU})
-        for (int row = 0; row < 3; ++row)
-            v << QString::fromStdString(grid->Cells[0][row]);
-    for (TEdit *edit : {Form1->EditS1, Form1->EditS2, Form1->EditS3, Form1->EditR})
-        v << edit->text();
+    for (std::size_t i = 0; i < kInputCount; ++i)
+        v << QString::fromStdString(Form1->InputText(i));
     return v;
 }
 
 inline QString Result() { return QString::fromStdString(Form1->StaticText5->Caption); }
 
+// The object names of the controls in the keyboard order, each once, then the two buttons.
+inline QStringList KeyboardOrder() {
+    QStringList order;
+    for (int position = 0;; ++position) {
+        const qsizetype before = order.size();
+        for (const ProblemInput &in : kProblemInputs)
+            if (in.tabPosition == position && !order.contains(QLatin1String(in.control)))
+                order << QLatin1String(in.control);
+        if (order.size() == before)
+            return order << "Button1"
+                         << "Button2";
+    }
+}
+
 namespace sferon {
 
 // The window's own start: A = S = (3, 2, 1), U = (1, 2, 3), R = 4.
-inline const QStringList kDefaults{"3", "2", "1", "1", "2", "3", "3", "2", "1", "4"};
+inline const Texts kDefaults = [] {
+    QStringList v;
+    for (const ProblemInput &in : kProblemInputs)
+        v << QString::fromUtf8(in.defaultText);
+    return Texts(v);
+}();
 inline const QString kDefaultReport = "Pruseciky [4.069;4.138;4.207]; [1.931;-0.138;-2.207]";
 
 // The defaults with some cells changed, by index in reading order: {{9, "1e400"}} is R.
-inline QStringList DefaultsWith(std::initializer_list<std::pair<int, const char *>> cells) {
-    QStringList inputs = kDefaults;
+inline Texts DefaultsWith(std::initializer_list<std::pair<int, const char *>> cells) {
+    Texts inputs = kDefaults;
     for (const auto &[index, text] : cells)
         inputs[index] = QString::fromUtf8(text);
     return inputs;
@@ -54,7 +86,7 @@ inline QString Invalid(const QString &text) {
 
 struct Case {
     const char *name;
-    QStringList inputs;
+    Texts inputs;
     QString outcome; // the report, or the error's message
 };
 

@@ -49,7 +49,7 @@ private slots:
             const bool good = i % 3 == 0;
             QStringList inputs = c.inputs;
             if (good && rng() % 2) // spaces around a number change nothing
-                inputs[int(rng() % 10)].prepend("  ").append(' ');
+                inputs[qsizetype(rng() % kInputCount)].prepend("  ").append(' ');
             SetInputs(inputs);
             const QString before = Result();
             const qsizetype errorsBefore = errors_.size();

@@ -2,6 +2,7 @@
 // The intersection window as a new user tries it with keyboard and mouse: Tab from an open cell
 // editor, clicks on the result line, pasted line breaks and the error box for a long message.
 #include "box_watcher.h"
+#include "context_menu.h"
 #include "errorbox.h"
 #include "form1.h"
 #include "sferon_inputs.h"
@@ -10,9 +11,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
-#include <QContextMenuEvent>
 #include <QLabel>
-#include <QMenu>
 #include <QMimeData>
 #include <QScreen>
 #include <QScrollBar>
@@ -127,17 +126,22 @@ private slots:
         QTest::addColumn<int>("modifiers");
         QTest::addColumn<QString>("next");
         const int none = Qt::NoModifier, shift = Qt::ShiftModifier;
-        QTest::newRow("U x, Tab") << "StringGridU" << 0 << int(Qt::Key_Tab) << none
-                                  << "StringGridA";
-        QTest::newRow("U z, Tab (no wrap to x)")
-            << "StringGridU" << 2 << int(Qt::Key_Tab) << none << "StringGridA";
-        QTest::newRow("U x, Shift+Tab (no wrap to z)")
-            << "StringGridU" << 0 << int(Qt::Key_Tab) << shift << "Button2";
-        QTest::newRow("U x, Backtab")
-            << "StringGridU" << 0 << int(Qt::Key_Backtab) << shift << "Button2";
-        QTest::newRow("A y, Tab") << "StringGridA" << 1 << int(Qt::Key_Tab) << none << "EditS1";
-        QTest::newRow("A x, Shift+Tab")
-            << "StringGridA" << 0 << int(Qt::Key_Tab) << shift << "StringGridU";
+        // From every cell to the neighbours of its grid in the keyboard order: the last
+        // cell's Tab does not wrap to the first, nor the first's Shift+Tab to the last.
+        const QStringList order = KeyboardOrder();
+        for (const ProblemInput &in : kProblemInputs) {
+            if (in.row < 0)
+                continue;
+            const qsizetype at = order.indexOf(QLatin1String(in.control));
+            const QString next = order[(at + 1) % order.size()];
+            const QString previous = order[(at + order.size() - 1) % order.size()];
+            QTest::addRow("%s, Tab", in.name)
+                << in.control << in.row << int(Qt::Key_Tab) << none << next;
+            QTest::addRow("%s, Shift+Tab", in.name)
+                << in.control << in.row << int(Qt::Key_Tab) << shift << previous;
+            QTest::addRow("%s, Backtab", in.name)
+                << in.control << in.row << int(Qt::Key_Backtab) << shift << previous;
+        }
     }
     void tabFromOpenCellEditor() {
         QFETCH(QString, grid);
@@ -243,15 +247,7 @@ private slots:
         } else if (way == "Shift+Insert") {
             QTest::keyClick(edit, Qt::Key_Insert, Qt::ShiftModifier);
         } else if (way == "menu") {
-            const QPoint at = edit->rect().center();
-            QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, at, edit->mapToGlobal(at));
-            QApplication::sendEvent(edit, &menuEvent);
-            QTRY_VERIFY(qobject_cast<QMenu *>(QApplication::activePopupWidget()));
-            auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
-            QAction *paste = menu->findChild<QAction *>("edit-paste");
-            QVERIFY(paste && paste->isEnabled());
-            paste->trigger();
-            menu->close();
+            QVERIFY(TriggerContextMenuAction(edit, edit->rect().center(), "edit-paste"));
         } else if (way == "middle button") {
             QTest::mouseClick(edit, Qt::MiddleButton, {}, QPoint(edit->width() - 2, 4));
         } else if (way == "drop") {

@@ -47,14 +47,13 @@ QString Shown(TStringGrid *grid, int row) {
     return editor && editor->isVisible() ? editor->text() : grid->cellText(0, row);
 }
 
-// The ten inputs as shown, in reading order.
+// The inputs as shown, in reading order.
 QStringList ShownInputs() {
     QStringList v;
-    for (TStringGrid *grid : {Form1->StringGridA, Form1->StringGridU})
-        for (int row = 0; row < 3; ++row)
-            v << Shown(grid, row);
-    for (TEdit *edit : {Form1->EditS1, Form1->EditS2, Form1->EditS3, Form1->EditR})
-        v << edit->text();
+    for (std::size_t i = 0; i < kInputCount; ++i) {
+        const TForm1::Input &in = Form1->InputControl(i);
+        v << (in.grid ? Shown(in.grid, kProblemInputs[i].row) : in.edit->text());
+    }
     return v;
 }
 
@@ -68,8 +67,8 @@ struct Outcome {
 Outcome Expected(const QStringList &texts, const TFormatSettings &fs) {
     try {
         ProblemTexts shown;
-        for (int i = 0; i < kInputCount; ++i)
-            shown[i] = texts[i].toStdString();
+        for (std::size_t i = 0; i < kInputCount; ++i)
+            shown[i] = texts[qsizetype(i)].toStdString();
         TLine line;
         TSphere sphere;
         ReadProblem(shown, fs, line, sphere);
@@ -235,16 +234,16 @@ class TestSferonMonkey : public QObject {
     bool ButtonReachable(QWidget *button) { return Reachable(button, button->rect().center()); }
 
     // Input `input` (in reading order) clicked, and `text` typed over what it held.
-    void Fill(Monkey &m, int input, const QString &text) {
-        if (input < 6) {
-            TStringGrid *grid = input < 3 ? Form1->StringGridA : Form1->StringGridU;
-            const QPoint cell = grid->visualRect(grid->model()->index(input % 3, 0)).center();
+    void Fill(Monkey &m, std::size_t input, const QString &text) {
+        const TForm1::Input &in = Form1->InputControl(input);
+        if (TStringGrid *grid = in.grid) {
+            const QModelIndex index = grid->model()->index(kProblemInputs[input].row, 0);
+            const QPoint cell = grid->visualRect(index).center();
             if (!Reachable(grid->viewport(), cell))
                 return;
             m.Click(Form1->windowHandle(), grid->viewport()->mapTo(Form1, cell), Qt::LeftButton);
         } else {
-            TEdit *edit = QList<TEdit *>{Form1->EditS1, Form1->EditS2, Form1->EditS3,
-                                         Form1->EditR}[input - 6];
+            TEdit *edit = in.edit;
             if (!ButtonReachable(edit))
                 return;
             m.ClickOn(edit);
@@ -274,15 +273,15 @@ class TestSferonMonkey : public QObject {
         } else if (r < 750) {
             // An input clicked and filled in: a number, a small whole one, or 0.
             const int kind = m.Below(10);
-            Fill(m, m.Below(10),
+            Fill(m, std::size_t(m.Below(int(kInputCount))),
                  kind < 5   ? m.RandomNumber()
                  : kind < 8 ? QString::number(m.Below(21) - 10)
                             : QStringLiteral("0"));
         } else if (r < 760) {
             // A whole exercise typed in, among them ones the arithmetic rejects.
             const QStringList &exercise = kExercises[m.Below(int(kExercises.size()))];
-            for (int input = 0; input < 10; ++input)
-                Fill(m, input, exercise[input]);
+            for (std::size_t input = 0; input < kInputCount; ++input)
+                Fill(m, input, exercise[qsizetype(input)]);
         } else if (r < 900) {
             if (ButtonReachable(Form1->Button1))
                 m.ClickOn(Form1->Button1);
@@ -343,11 +342,11 @@ private slots:
         for (int press = 1; press <= 100000 && m.failure().isEmpty(); ++press) {
             m.BeginStep(press);
             QStringList inputs;
-            for (int i = 0; i < 10; ++i)
+            for (std::size_t i = 0; i < kInputCount; ++i)
                 inputs << number();
             switch (press % 4) {
             case 1:
-                inputs[int(rng() % 10)] = "x" + number();
+                inputs[qsizetype(rng() % kInputCount)] = "x" + number();
                 break; // rejected
             case 2:
                 inputs[3] = inputs[4] = inputs[5] = "0";

@@ -45,20 +45,14 @@ private slots:
         QCOMPARE(Form1->windowTitle(), QString("Průsečíky přímky s kulovou plochou"));
         QCOMPARE(Result(), QString("Zpráva o výsledku"));
         QCOMPARE(Form1->Label2->text(), QString::fromUtf8("≡"));
-        QStringList cells;
-        for (int row = 0; row < 3; ++row)
-            cells << QString::fromStdString(Form1->StringGridA->Cells[0][row]);
-        for (int row = 0; row < 3; ++row)
-            cells << QString::fromStdString(Form1->StringGridU->Cells[0][row]);
-        QCOMPARE(cells, QStringList({"3", "2", "1", "1", "2", "3"}));
-        QCOMPARE(Form1->EditR->text(), QString("4"));
+        QCOMPARE(Inputs(), sferon::kDefaults);
     }
 
     void calculates_data() {
         QTest::addColumn<QStringList>("inputs");
         QTest::addColumn<QString>("report");
         for (const sferon::Case &c : sferon::kReports)
-            QTest::newRow(c.name) << c.inputs << c.outcome;
+            QTest::newRow(c.name) << QStringList(c.inputs) << c.outcome;
     }
     void calculates() {
         QFETCH(QStringList, inputs);
@@ -70,7 +64,7 @@ private slots:
     }
 
     void laterHitReplacesMiss() {
-        SetInputs({"0", "6", "0", "1", "0", "0", "0", "0", "0", "5"});
+        SetInputs(Texts{"0", "6", "0", "1", "0", "0", "0", "0", "0", "5"});
         PressCalculate();
         QCOMPARE(Result(), QString("Pruseciky nenalezeny"));
         Form1->StringGridA->Cells[0][1] = "0";
@@ -84,17 +78,16 @@ private slots:
         QTest::addColumn<QString>("error");
         for (const QList<sferon::Case> *cases : {&sferon::kRejected, &sferon::kFaults})
             for (const sferon::Case &c : *cases)
-                QTest::newRow(c.name) << c.inputs << c.outcome;
+                QTest::newRow(c.name) << QStringList(c.inputs) << c.outcome;
         // Two bad texts side by side in reading order: the first of them is the one reported,
-        // for every neighbouring pair of controls.
-        const char *const names[] = {"A.x", "A.y", "A.z", "U.x", "U.y",
-                                     "U.z", "s1",  "s2",  "s3",  "r"};
-        for (int i = 0; i + 1 < 10; ++i) {
+        // for every neighbouring pair of inputs.
+        for (std::size_t i = 0; i + 1 < kInputCount; ++i) {
+            const char *first = kProblemInputs[i].name, *second = kProblemInputs[i + 1].name;
             QStringList inputs = sferon::kDefaults;
-            inputs[i] = QString("bad %1").arg(names[i]);
-            inputs[i + 1] = QString("bad %1").arg(names[i + 1]);
-            QTest::addRow("bad %s then %s", names[i], names[i + 1])
-                << inputs << sferon::Invalid(QString("bad %1").arg(names[i]));
+            inputs[qsizetype(i)] = QString("bad %1").arg(first);
+            inputs[qsizetype(i) + 1] = QString("bad %1").arg(second);
+            QTest::addRow("bad %s then %s", first, second)
+                << inputs << sferon::Invalid(QString("bad %1").arg(first));
         }
     }
     void errorsLeaveResultAsItWas() {
@@ -106,14 +99,13 @@ private slots:
         PressCalculate();
         QCOMPARE(errors_, QStringList{error});
         QCOMPARE(Result(), before);
-        QCOMPARE(QString::fromStdString(Form1->StringGridA->Cells[0][0]), inputs[0]);
-        QCOMPARE(Form1->EditR->text(), inputs[9]);
+        QCOMPARE(Inputs(), inputs);
     }
 
     void commaLocale() {
         const auto restore = ChangeLocale("cs_CZ.UTF-8");
         QCOMPARE(Application->FormatSettings().DecimalSeparator, U',');
-        SetInputs({"0", "0", "0", "1", "0", "0", "1,5", "0", "0", "1"});
+        SetInputs(Texts{"0", "0", "0", "1", "0", "0", "1,5", "0", "0", "1"});
         PressCalculate();
         QCOMPARE(Result(), QString("Pruseciky [2.500;0.000;0.000]; [0.500;0.000;0.000]"));
         Form1->EditS1->Text = "1.5";
@@ -158,13 +150,12 @@ private slots:
     void keyboard() {
         Form1->activateWindow(); // with no window manager on the display, nobody else does
         QVERIFY(QTest::qWaitForWindowActive(Form1));
-        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(Form1->StringGridU));
-        const QList<QWidget *> expected = {Form1->StringGridA, Form1->EditS1,     Form1->EditS2,
-                                           Form1->EditS3,      Form1->EditR,      Form1->Button1,
-                                           Form1->Button2,     Form1->StringGridU};
-        for (QWidget *next : expected) {
+        const QStringList order = KeyboardOrder();
+        QCOMPARE(QApplication::focusWidget()->objectName(), order.first());
+        const QStringList tabs = order.mid(1) << order.first(); // and round to the first
+        for (const QString &next : tabs) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-            QCOMPARE(QApplication::focusWidget(), next);
+            QCOMPARE(QApplication::focusWidget()->objectName(), next);
         }
         // Neither button is a default one: Enter and Esc in an edit box press nothing.
         Form1->EditR->setFocus();
