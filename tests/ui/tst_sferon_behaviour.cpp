@@ -526,6 +526,54 @@ private slots:
         QCOMPARE(errors_, QStringList());
     }
 
+    // The box opens over the window of the box whose paste ran out of memory, whatever is
+    // active: after a middle-click paste (no window manager) no window is.
+    void errorBoxOverItsWindow_data() {
+        QTest::addColumn<bool>("otherActive");
+        QTest::newRow("no window active") << false;
+        QTest::newRow("another window active") << true;
+    }
+    void errorBoxOverItsWindow() {
+        QFETCH(bool, otherActive);
+        QClipboard *clipboard = QGuiApplication::clipboard();
+        const bool middle = clipboard->supportsSelection();
+        clipboard->setText("5", middle ? QClipboard::Selection : QClipboard::Clipboard);
+        Form1->move(Form1->screen()->availableGeometry().topLeft() + QPoint(10, 10));
+        QWidget other;
+        other.setGeometry(QRect(Form1->screen()->availableGeometry().center(), QSize(200, 100)));
+        if (otherActive) {
+            other.show();
+            other.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&other));
+        } else {
+            QApplication::setActiveWindow(nullptr);
+            QVERIFY(!QApplication::activeWindow());
+        }
+        Application->OnException = nullptr;
+        TEdit::FailNextPasteAllocation();
+        QPoint centre;
+        QString text;
+        CatchErrorBox(
+            [&] {
+                if (middle)
+                    QTest::mouseClick(Form1->EditR, Qt::MiddleButton, {}, QPoint(4, 4));
+                else
+                    QTest::keyClick(Form1->EditR, Qt::Key_V, Qt::ControlModifier);
+            },
+            [&](TErrorBox *box) {
+                centre = box->frameGeometry().center();
+                text = box->Text();
+            });
+        QCOMPARE(text, QString("Out of memory."));
+        const QPoint over = Form1->frameGeometry().center();
+        QVERIFY2((centre - over).manhattanLength() <= 2,
+                 qPrintable(QString("box centred at %1,%2, its window at %3,%4")
+                                .arg(centre.x())
+                                .arg(centre.y())
+                                .arg(over.x())
+                                .arg(over.y())));
+    }
+
 private:
     static void PressAndWait() { QTest::mouseClick(Form1->Button1, Qt::LeftButton); }
 };
