@@ -329,7 +329,16 @@ private slots:
         QTest::newRow("unclosed RLE") << QString(QChar(0x202B)) + "4x";
         QTest::newRow("the user's own isolates")
             << QString(QChar(0x2067)) + "4" + QChar(0x2069) + QChar(0x2069);
+        QTest::newRow("U+2069 4 U+202E") << QString(QChar(0x2069)) + "4" + QChar(0x202E);
+        QTest::newRow("U+2069 abc U+202E") << QString(QChar(0x2069)) + "abc" + QChar(0x202E);
+        QTest::newRow("U+202C 4 U+202E") << QString(QChar(0x202C)) + "4" + QChar(0x202E);
+        QTest::newRow("unclosed RLI") << QString(QChar(0x2067)) + "4";
+        QTest::newRow("200 pops, then an override")
+            << QString(200, QChar(0x2069)) + "4" + QChar(0x202E);
+        QTest::newRow("file separator, then an override")
+            << "4" + QString(QChar(0x1C)) + QChar(0x2069) + QChar(0x202E) + "x";
         QTest::newRow("plain") << "abc";
+        QTest::newRow("plain number") << "12.5x";
     }
     void errorBoxIsolatesTheQuotedText() {
         QFETCH(QString, text);
@@ -338,16 +347,17 @@ private slots:
         Application->OnException = nullptr;
         QGuiApplication::clipboard()->clear();
         QList<qreal> x;
-        qsizetype close = -1;
+        QList<qsizetype> added;
         CatchErrorBox([] { PressAndWait(); },
                       [&](TErrorBox *box) {
-                          TErrorBox::Isolated(box->Text(), nullptr, &close);
+                          TErrorBox::Isolated(box->Text(), &added);
                           x = DrawnAt(box->MessageView());
                           box->MessageView()->selectAll();
                           box->MessageView()->copy();
                       });
-        QVERIFY(close > 0);
-        QCOMPARE(x.size(), message.size() + 2); // on one line
+        QVERIFY(!added.isEmpty());
+        const qsizetype close = added.last();
+        QCOMPARE(x.size(), message.size() + added.size()); // on one line
         for (qsizetype i = 1; i < x.size(); ++i)
             QVERIFY2(x[0] <= x[i], qPrintable(QString::number(i)));
         // After the closing isolate, which has no width, the sentence left to right.
