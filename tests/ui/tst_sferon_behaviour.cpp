@@ -11,6 +11,8 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMimeData>
@@ -189,61 +191,83 @@ private slots:
         QCOMPARE(Focused(), static_cast<QWidget *>(Form1->EditS3));
     }
 
-    // A paste keeps the text up to its first line break, in an edit box and in a cell editor,
-    // by every way a paste comes in; the rest of the box's text stays.
-    void pasteKeepsTheFirstLine_data() {
+    // A text that comes in is kept up to its first line break, in an edit box and in a cell
+    // editor, by every way text comes in: pasted (keys, menu, middle button), dropped, an input
+    // method's commit; typed, a break is not taken and the typing goes on. Every break Unicode
+    // ends a line with; what stood after the cursor stays.
+    void textComesInAsOneLine_data() {
         QTest::addColumn<QString>("target");
         QTest::addColumn<QString>("way");
-        QTest::addColumn<QString>("pasted");
+        QTest::addColumn<QString>("before"); // '|': the text cursor
+        QTest::addColumn<QString>("incoming");
         QTest::addColumn<QString>("result");
+        const char16_t breaks[] = {u'\n', u'\r', u'\v', u'\f', 0x85, 0x2028, 0x2029};
         for (const char *target : {"r", "cell"}) {
-            QTest::addRow("%s: LF at the end", target) << target << "Ctrl+V"
-                                                       << "1.5\n"
-                                                       << "41.5";
+            for (const char *way : {"Ctrl+V", "Shift+Insert", "menu", "middle button", "drop",
+                                    "input method", "typed"}) {
+                const bool typed = QLatin1String(way) == QLatin1String("typed");
+                for (const char16_t b : breaks)
+                    QTest::addRow("%s, %s: U+%04X", target, way, unsigned(b))
+                        << target << way << "4|"
+                        << "1.5" + QString(QChar(b)) + "2" << (typed ? "41.52" : "41.5");
+                QTest::addRow("%s, %s: plain number", target, way) << target << way << "4|"
+                                                                   << "1.5"
+                                                                   << "41.5";
+                QTest::addRow("%s, %s: inside the text", target, way)
+                    << target << way << "4|5" << QString("1.5") + QChar(0x2028) + "2"
+                    << (typed ? "41.525" : "41.55");
+            }
             QTest::addRow("%s: CR LF and a second line", target) << target << "Ctrl+V"
+                                                                 << "4|"
                                                                  << "1.5\r\n2.5\r\n"
                                                                  << "41.5";
-            QTest::addRow("%s: line separator", target)
-                << target << "Ctrl+V" << QString("2") + QChar(0x2028) + "3"
-                << "42";
             QTest::addRow("%s: break first", target) << target << "Ctrl+V"
+                                                     << "4|"
                                                      << "\n1.5"
                                                      << "4";
             QTest::addRow("%s: no break, tab kept", target) << target << "Ctrl+V"
+                                                            << "4|"
                                                             << "\t1"
                                                             << "4\t1";
-            for (const char *way : {"Shift+Insert", "menu", "middle button", "drop"})
-                QTest::addRow("%s: %s", target, way) << target << way << "1.5\n2"
-                                                     << "41.5";
         }
     }
-    void pasteKeepsTheFirstLine() {
+    void textComesInAsOneLine() {
         QFETCH(QString, target);
         QFETCH(QString, way);
-        QFETCH(QString, pasted);
+        QFETCH(QString, before);
+        QFETCH(QString, incoming);
         QFETCH(QString, result);
         QClipboard *clipboard = QGuiApplication::clipboard();
         if (way == "middle button" && !clipboard->supportsSelection())
             QSKIP("this platform has no mouse selection to paste");
+        const qsizetype cursor = before.indexOf('|');
+        before.remove(cursor, 1);
         QLineEdit *edit = Form1->EditR;
+        edit->setText(before);
         if (target == "cell") {
-            Form1->StringGridU->Cells[0][1] = "4";
+            Form1->StringGridU->setCellText(0, 1, before);
             Form1->StringGridU->setFocus();
             Form1->StringGridU->setCurrentCell(1, 0);
-            QTest::keyClick(Form1->StringGridU, Qt::Key_F2); // opens the editor on "4"
+            QTest::keyClick(Form1->StringGridU, Qt::Key_F2); // opens the editor on the cell's text
             edit = Form1->StringGridU->findChild<QLineEdit *>();
             QVERIFY(edit);
         }
         edit->setFocus();
-        edit->end(false);
-        clipboard->setText(pasted,
+        edit->setCursorPosition(int(cursor));
+        // Where a click or a drop puts the text cursor there.
+        QList<int> xs;
+        for (int x = 0; x < edit->width(); ++x)
+            if (edit->cursorPositionAt(QPoint(x, edit->height() / 2)) == cursor)
+                xs << x;
+        QVERIFY(!xs.isEmpty());
+        const QPoint at(xs.at(xs.size() / 2), edit->height() / 2);
+        clipboard->setText(incoming,
                            way == "middle button" ? QClipboard::Selection : QClipboard::Clipboard);
         if (way == "Ctrl+V") {
             QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
         } else if (way == "Shift+Insert") {
             QTest::keyClick(edit, Qt::Key_Insert, Qt::ShiftModifier);
         } else if (way == "menu") {
-            const QPoint at = edit->rect().center();
             QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, at, edit->mapToGlobal(at));
             QApplication::sendEvent(edit, &menuEvent);
             QTRY_VERIFY(qobject_cast<QMenu *>(QApplication::activePopupWidget()));
@@ -253,17 +277,28 @@ private slots:
             paste->trigger();
             menu->close();
         } else if (way == "middle button") {
-            QTest::mouseClick(edit, Qt::MiddleButton, {}, QPoint(edit->width() - 2, 4));
+            QTest::mouseClick(edit, Qt::MiddleButton, {}, at);
         } else if (way == "drop") {
             QMimeData data;
-            data.setText(pasted);
-            const QPoint at(edit->width() - 2, 4);
+            data.setText(incoming);
             QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
             QApplication::sendEvent(edit, &enter);
             QVERIFY(enter.isAccepted());
             QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
             QApplication::sendEvent(edit, &drop);
             QVERIFY(drop.isAccepted());
+        } else if (way == "input method") {
+            QInputMethodEvent commit;
+            commit.setCommitString(incoming);
+            QApplication::sendEvent(edit, &commit);
+        } else if (way == "typed") {
+            // Each character as its key gives it, as xdotool types a line separator.
+            for (const QChar c : std::as_const(incoming)) {
+                QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+                QApplication::sendEvent(edit, &press);
+                QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
+                QApplication::sendEvent(edit, &release);
+            }
         }
         QCOMPARE(edit->text(), result);
         if (target == "cell")
