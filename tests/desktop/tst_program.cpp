@@ -43,6 +43,30 @@ private slots:
         QCOMPARE(vcl::ParseCommandLine(arguments), action);
     }
 
+    // On Windows the font engine the layout is tuned for joins the user's platform options.
+    // clang-format off
+    void windowsPlatform_data() {
+        QTest::addColumn<QString>("requested");
+        QTest::addColumn<QString>("chosen");
+        QTest::newRow("none") << "" << "windows:fontengine=freetype";
+        QTest::newRow("windows") << "windows" << "windows:fontengine=freetype";
+        QTest::newRow("dark mode") << "windows:darkmode=2" << "windows:darkmode=2:fontengine=freetype";
+        QTest::newRow("two options")
+            << "windows:darkmode=1:nomousefromtouch"
+            << "windows:darkmode=1:nomousefromtouch:fontengine=freetype";
+        QTest::newRow("engine named") << "windows:fontengine=native" << "windows:fontengine=native";
+        QTest::newRow("engine named last")
+            << "windows:darkmode=2:fontengine=native" << "windows:darkmode=2:fontengine=native";
+        QTest::newRow("another platform") << "offscreen" << "offscreen";
+        QTest::newRow("a list") << "windows;offscreen" << "windows:fontengine=freetype;offscreen";
+    }
+    // clang-format on
+    void windowsPlatform() {
+        QFETCH(QString, requested);
+        QFETCH(QString, chosen);
+        QCOMPARE(vcl::WindowsPlatform(requested), chosen);
+    }
+
     // main() below started the program with -reverse, -qwindowtitle and -platform xcb.
     void namesAreFixed() {
         QCOMPARE(QCoreApplication::applicationName(), QString("Sferon"));

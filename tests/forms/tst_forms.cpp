@@ -348,31 +348,44 @@ private slots:
     }
 
     // The error box draws the quoted part of a message between bidi isolates, at the first and
-    // last apostrophe, and nowhere else.
+    // last apostrophe, and nowhere else; what it puts in closes whatever the part leaves open
+    // and whatever would close the box's own isolate early.
     // clang-format off
     void quotedPartIsIsolated_data() {
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("drawn");
-        const QString fsi(QChar(0x2068)), pdi(QChar(0x2069));
+        const QString fsi(QChar(0x2068)), pdi(QChar(0x2069)), rli(QChar(0x2067)), rlo(QChar(0x202E));
+        const QString fs(QChar(0x1C));
         QTest::newRow("conversion") << "'4x' is not a valid floating point value."
                                     << "'" + fsi + "4x" + pdi + "' is not a valid floating point value.";
         QTest::newRow("apostrophes inside") << "'a'b'' c" << "'" + fsi + "a'b'" + pdi + "' c";
         QTest::newRow("empty quote") << "'' is" << "'" + fsi + pdi + "' is";
         QTest::newRow("no quote") << "Floating point overflow." << "Floating point overflow.";
         QTest::newRow("one apostrophe") << "it's" << "it's";
+        QTest::newRow("unmatched pop") << "'" + pdi + "4" + rlo + "' is"
+                                       << "'" + fsi + fsi + pdi + "4" + rlo + pdi + "' is";
+        QTest::newRow("matched pop") << "'" + rli + "4" + pdi + "' is"
+                                     << "'" + fsi + rli + "4" + pdi + pdi + "' is";
+        QTest::newRow("open isolate") << "'" + rli + "4' is" << "'" + fsi + rli + "4" + pdi + pdi + "' is";
+        QTest::newRow("two paragraphs") << "'a" + fs + pdi + "b' is"
+                                        << "'" + fsi + "a" + pdi + fs + fsi + fsi + pdi + "b" + pdi + "' is";
     }
     // clang-format on
     void quotedPartIsIsolated() {
         QFETCH(QString, message);
         QFETCH(QString, drawn);
-        qsizetype open = 0, close = 0;
-        QCOMPARE(TErrorBox::Isolated(message, &open, &close), drawn);
+        QList<qsizetype> added{0};
+        QCOMPARE(TErrorBox::Isolated(message, &added), drawn);
         if (drawn == message) {
-            QCOMPARE(open, -1);
+            QVERIFY(added.isEmpty());
             return;
         }
-        QCOMPARE(drawn.at(open), QChar(0x2068));
-        QCOMPARE(drawn.at(close), QChar(0x2069));
+        QCOMPARE(drawn.at(added.first()), QChar(0x2068));
+        QCOMPARE(drawn.at(added.last()), QChar(0x2069));
+        QString own = drawn;
+        for (qsizetype i = added.size() - 1; i >= 0; --i)
+            own.remove(added[i], 1);
+        QCOMPARE(own, message);
     }
 
     // The whole box as Windows copies a message box on Ctrl+C: the message as it reads (no

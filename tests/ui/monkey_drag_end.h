@@ -1,11 +1,23 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-// On Windows a drag of selected text waits, before the system's drag loop begins, for the
-// window system's own next mouse message, which the monkey's synthesized mouse never sends: its
-// drag would wait forever. Around a drag's moves, this guard sends that message each second the
-// step goes on, a move with no button held, so the drag ends unstarted, as for a user
-// whose button came up first. Elsewhere it does nothing.
+// A drag of selected text runs the platform's drag loop inside the move that starts it, and
+// that loop waits for the window system's mouse, which the monkey's synthesized mouse is not:
+// the step would wait forever. Around a drag's moves, this guard ends such a loop.
+//
+// On Windows the loop waits, before it begins, for the window system's own next mouse message:
+// the guard sends one each second the step goes on, a move with no button held, so the drag
+// ends unstarted, as for a user whose button came up first. On X11 the loop is Qt's, in this
+// thread, and ends on a button release: from inside it the guard moves the mouse on to the
+// drag's end and lets the button go there, so the text is dropped as a user's drag drops it.
+// Where no drag loop runs (offscreen) it never acts.
+
+#include <QPoint>
+#include <QPointer>
+#include <QTest>
+#include <QThread>
+#include <QTimer>
+#include <QWindow>
 
 #ifdef Q_OS_WIN
 #include <qt_windows.h>
@@ -17,7 +29,7 @@
 
 class MonkeyDragEnd {
 public:
-    MonkeyDragEnd() : gui_(GetCurrentThreadId()) {
+    MonkeyDragEnd(QWindow *, QPoint) : gui_(GetCurrentThreadId()) {
         thread_ = std::thread([this] {
             std::unique_lock<std::mutex> lock(mutex_);
             while (!done_.wait_for(lock, std::chrono::seconds(1), [this] { return finished_; })) {
@@ -51,5 +63,28 @@ private:
     std::thread thread_;
 };
 #else
-struct MonkeyDragEnd {};
+class MonkeyDragEnd {
+public:
+    // `end`: where the drag goes, in `window`'s coordinates.
+    MonkeyDragEnd(QWindow *window, QPoint end)
+        : window_(window), end_(end), level_(QThread::currentThread()->loopLevel()) {
+        timer_.setInterval(50);
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
+            // Only from a loop run inside the step: the drag's.
+            if (QThread::currentThread()->loopLevel() <= level_ || !window_)
+                return;
+            QTest::mouseMove(window_, end_);
+            QTest::mouseRelease(window_, Qt::LeftButton, {}, end_);
+        });
+        timer_.start();
+    }
+    MonkeyDragEnd(const MonkeyDragEnd &) = delete;
+    MonkeyDragEnd &operator=(const MonkeyDragEnd &) = delete;
+
+private:
+    QPointer<QWindow> window_;
+    QPoint end_;
+    int level_;
+    QTimer timer_;
+};
 #endif

@@ -116,7 +116,7 @@ public:
                              .arg(q.y())
                              .arg(At(window, p)));
             timing_.Timed([&] { QTest::mousePress(window, Qt::LeftButton, {}, p); });
-            [[maybe_unused]] const MonkeyDragEnd dragEnd;
+            [[maybe_unused]] const MonkeyDragEnd dragEnd(window, q);
             timing_.Timed([&] { QTest::mouseMove(window, (p + q) / 2); });
             timing_.Timed([&] { QTest::mouseMove(window, q); });
             return timing_.Timed([&] { QTest::mouseRelease(window, Qt::LeftButton, {}, q); });

@@ -11,6 +11,8 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMimeData>
 #include <QScreen>
@@ -193,73 +195,107 @@ private slots:
         QCOMPARE(Focused(), static_cast<QWidget *>(Form1->EditS3));
     }
 
-    // A paste keeps the text up to its first line break, in an edit box and in a cell editor,
-    // by every way a paste comes in; the rest of the box's text stays.
-    void pasteKeepsTheFirstLine_data() {
+    // A text that comes in is kept up to its first line break, in an edit box and in a cell
+    // editor, by every way text comes in: pasted (keys, menu, middle button), dropped, an input
+    // method's commit; typed, a break is not taken and the typing goes on. Every break Unicode
+    // ends a line with; what stood after the cursor stays.
+    void textComesInAsOneLine_data() {
         QTest::addColumn<QString>("target");
         QTest::addColumn<QString>("way");
-        QTest::addColumn<QString>("pasted");
+        QTest::addColumn<QString>("before"); // '|': the text cursor
+        QTest::addColumn<QString>("incoming");
         QTest::addColumn<QString>("result");
+        const char16_t breaks[] = {u'\n', u'\r', u'\v', u'\f', 0x85, 0x2028, 0x2029};
         for (const char *target : {"r", "cell"}) {
-            QTest::addRow("%s: LF at the end", target) << target << "Ctrl+V"
-                                                       << "1.5\n"
-                                                       << "41.5";
+            for (const char *way : {"Ctrl+V", "Shift+Insert", "menu", "middle button", "drop",
+                                    "input method", "typed"}) {
+                const bool typed = QLatin1String(way) == QLatin1String("typed");
+                for (const char16_t b : breaks)
+                    QTest::addRow("%s, %s: U+%04X", target, way, unsigned(b))
+                        << target << way << "4|"
+                        << "1.5" + QString(QChar(b)) + "2" << (typed ? "41.52" : "41.5");
+                QTest::addRow("%s, %s: plain number", target, way) << target << way << "4|"
+                                                                   << "1.5"
+                                                                   << "41.5";
+                QTest::addRow("%s, %s: inside the text", target, way)
+                    << target << way << "4|5" << QString("1.5") + QChar(0x2028) + "2"
+                    << (typed ? "41.525" : "41.55");
+            }
             QTest::addRow("%s: CR LF and a second line", target) << target << "Ctrl+V"
+                                                                 << "4|"
                                                                  << "1.5\r\n2.5\r\n"
                                                                  << "41.5";
-            QTest::addRow("%s: line separator", target)
-                << target << "Ctrl+V" << QString("2") + QChar(0x2028) + "3"
-                << "42";
             QTest::addRow("%s: break first", target) << target << "Ctrl+V"
+                                                     << "4|"
                                                      << "\n1.5"
                                                      << "4";
             QTest::addRow("%s: no break, tab kept", target) << target << "Ctrl+V"
+                                                            << "4|"
                                                             << "\t1"
                                                             << "4\t1";
-            for (const char *way : {"Shift+Insert", "menu", "middle button", "drop"})
-                QTest::addRow("%s: %s", target, way) << target << way << "1.5\n2"
-                                                     << "41.5";
         }
     }
-    void pasteKeepsTheFirstLine() {
+    void textComesInAsOneLine() {
         QFETCH(QString, target);
         QFETCH(QString, way);
-        QFETCH(QString, pasted);
+        QFETCH(QString, before);
+        QFETCH(QString, incoming);
         QFETCH(QString, result);
         QClipboard *clipboard = QGuiApplication::clipboard();
         if (way == "middle button" && !clipboard->supportsSelection())
             QSKIP("this platform has no mouse selection to paste");
+        const qsizetype cursor = before.indexOf('|');
+        before.remove(cursor, 1);
         QLineEdit *edit = Form1->EditR;
+        edit->setText(before);
         if (target == "cell") {
-            Form1->StringGridU->Cells[0][1] = "4";
+            Form1->StringGridU->setCellText(0, 1, before);
             Form1->StringGridU->setFocus();
             Form1->StringGridU->setCurrentCell(1, 0);
-            QTest::keyClick(Form1->StringGridU, Qt::Key_F2); // opens the editor on "4"
+            QTest::keyClick(Form1->StringGridU, Qt::Key_F2); // opens the editor on the cell's text
             edit = Form1->StringGridU->findChild<QLineEdit *>();
             QVERIFY(edit);
         }
         edit->setFocus();
-        edit->end(false);
-        clipboard->setText(pasted,
+        edit->setCursorPosition(int(cursor));
+        // Where a click or a drop puts the text cursor there.
+        QList<int> xs;
+        for (int x = 0; x < edit->width(); ++x)
+            if (edit->cursorPositionAt(QPoint(x, edit->height() / 2)) == cursor)
+                xs << x;
+        QVERIFY(!xs.isEmpty());
+        const QPoint at(xs.at(xs.size() / 2), edit->height() / 2);
+        clipboard->setText(incoming,
                            way == "middle button" ? QClipboard::Selection : QClipboard::Clipboard);
         if (way == "Ctrl+V") {
             QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
         } else if (way == "Shift+Insert") {
             QTest::keyClick(edit, Qt::Key_Insert, Qt::ShiftModifier);
         } else if (way == "menu") {
-            QVERIFY(TriggerContextMenuAction(edit, edit->rect().center(), "edit-paste"));
+            QVERIFY(TriggerContextMenuAction(edit, at, "edit-paste"));
         } else if (way == "middle button") {
-            QTest::mouseClick(edit, Qt::MiddleButton, {}, QPoint(edit->width() - 2, 4));
+            QTest::mouseClick(edit, Qt::MiddleButton, {}, at);
         } else if (way == "drop") {
             QMimeData data;
-            data.setText(pasted);
-            const QPoint at(edit->width() - 2, 4);
+            data.setText(incoming);
             QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
             QApplication::sendEvent(edit, &enter);
             QVERIFY(enter.isAccepted());
             QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
             QApplication::sendEvent(edit, &drop);
             QVERIFY(drop.isAccepted());
+        } else if (way == "input method") {
+            QInputMethodEvent commit;
+            commit.setCommitString(incoming);
+            QApplication::sendEvent(edit, &commit);
+        } else if (way == "typed") {
+            // Each character as its key gives it, as xdotool types a line separator.
+            for (const QChar c : std::as_const(incoming)) {
+                QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+                QApplication::sendEvent(edit, &press);
+                QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
+                QApplication::sendEvent(edit, &release);
+            }
         }
         QCOMPARE(edit->text(), result);
         if (target == "cell")
@@ -325,7 +361,16 @@ private slots:
         QTest::newRow("unclosed RLE") << QString(QChar(0x202B)) + "4x";
         QTest::newRow("the user's own isolates")
             << QString(QChar(0x2067)) + "4" + QChar(0x2069) + QChar(0x2069);
+        QTest::newRow("U+2069 4 U+202E") << QString(QChar(0x2069)) + "4" + QChar(0x202E);
+        QTest::newRow("U+2069 abc U+202E") << QString(QChar(0x2069)) + "abc" + QChar(0x202E);
+        QTest::newRow("U+202C 4 U+202E") << QString(QChar(0x202C)) + "4" + QChar(0x202E);
+        QTest::newRow("unclosed RLI") << QString(QChar(0x2067)) + "4";
+        QTest::newRow("200 pops, then an override")
+            << QString(200, QChar(0x2069)) + "4" + QChar(0x202E);
+        QTest::newRow("file separator, then an override")
+            << "4" + QString(QChar(0x1C)) + QChar(0x2069) + QChar(0x202E) + "x";
         QTest::newRow("plain") << "abc";
+        QTest::newRow("plain number") << "12.5x";
     }
     void errorBoxIsolatesTheQuotedText() {
         QFETCH(QString, text);
@@ -334,16 +379,17 @@ private slots:
         Application->OnException = nullptr;
         QGuiApplication::clipboard()->clear();
         QList<qreal> x;
-        qsizetype close = -1;
+        QList<qsizetype> added;
         CatchErrorBox([] { PressAndWait(); },
                       [&](TErrorBox *box) {
-                          TErrorBox::Isolated(box->Text(), nullptr, &close);
+                          TErrorBox::Isolated(box->Text(), &added);
                           x = DrawnAt(box->MessageView());
                           box->MessageView()->selectAll();
                           box->MessageView()->copy();
                       });
-        QVERIFY(close > 0);
-        QCOMPARE(x.size(), message.size() + 2); // on one line
+        QVERIFY(!added.isEmpty());
+        const qsizetype close = added.last();
+        QCOMPARE(x.size(), message.size() + added.size()); // on one line
         for (qsizetype i = 1; i < x.size(); ++i)
             QVERIFY2(x[0] <= x[i], qPrintable(QString::number(i)));
         // After the closing isolate, which has no width, the sentence left to right.
@@ -520,6 +566,54 @@ private slots:
         QCOMPARE(Form1->EditR->text(), QString("45"));
         PressAndWait();
         QCOMPARE(errors_, QStringList());
+    }
+
+    // The box opens over the window of the box whose paste ran out of memory, whatever is
+    // active: after a middle-click paste (no window manager) no window is.
+    void errorBoxOverItsWindow_data() {
+        QTest::addColumn<bool>("otherActive");
+        QTest::newRow("no window active") << false;
+        QTest::newRow("another window active") << true;
+    }
+    void errorBoxOverItsWindow() {
+        QFETCH(bool, otherActive);
+        QClipboard *clipboard = QGuiApplication::clipboard();
+        const bool middle = clipboard->supportsSelection();
+        clipboard->setText("5", middle ? QClipboard::Selection : QClipboard::Clipboard);
+        Form1->move(Form1->screen()->availableGeometry().topLeft() + QPoint(10, 10));
+        QWidget other;
+        other.setGeometry(QRect(Form1->screen()->availableGeometry().center(), QSize(200, 100)));
+        if (otherActive) {
+            other.show();
+            other.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&other));
+        } else {
+            QApplication::setActiveWindow(nullptr);
+            QVERIFY(!QApplication::activeWindow());
+        }
+        Application->OnException = nullptr;
+        TEdit::FailNextPasteAllocation();
+        QPoint centre;
+        QString text;
+        CatchErrorBox(
+            [&] {
+                if (middle)
+                    QTest::mouseClick(Form1->EditR, Qt::MiddleButton, {}, QPoint(4, 4));
+                else
+                    QTest::keyClick(Form1->EditR, Qt::Key_V, Qt::ControlModifier);
+            },
+            [&](TErrorBox *box) {
+                centre = box->frameGeometry().center();
+                text = box->Text();
+            });
+        QCOMPARE(text, QString("Out of memory."));
+        const QPoint over = Form1->frameGeometry().center();
+        QVERIFY2((centre - over).manhattanLength() <= 2,
+                 qPrintable(QString("box centred at %1,%2, its window at %3,%4")
+                                .arg(centre.x())
+                                .arg(centre.y())
+                                .arg(over.x())
+                                .arg(over.y())));
     }
 
 private:

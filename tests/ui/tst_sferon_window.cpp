@@ -13,6 +13,8 @@
 #include <QDialogButtonBox>
 #include <QFontInfo>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QStyle>
 #include <QTest>
@@ -231,6 +233,43 @@ private slots:
         QCOMPARE(ok, QDialogButtonBox(QDialogButtonBox::Ok).button(QDialogButtonBox::Ok)->text());
         QCOMPARE(Result(), QString("Zpráva o výsledku"));
         QVERIFY(Form1->isVisible());
+    }
+
+    // A value longer than its cell is drawn cut at the cell's edge, as much of it as fits, as a
+    // platform grid draws it: where the cell of its first digits draws them it draws the same,
+    // and part of the next digit after them, never "…".
+    void longCellValueIsCut() {
+        TStringGrid *grid = Form1->StringGridA;
+        QLineEdit *editor = TypeIntoCell(grid, 1, 0, '1');
+        QVERIFY(editor);
+        QTest::keyClicks(editor, "23456789");
+        const QPointer<QLineEdit> open(editor);
+        QTest::keyClick(editor, Qt::Key_Return); // editing ends once the event loop runs
+        QTRY_VERIFY(!open || !open->isVisible());
+        QCOMPARE(grid->cellText(0, 1), QString("123456789"));
+        const auto drawn = [grid](const QString &text) {
+            grid->setCellText(0, 1, text);
+            const QRect cell = grid->visualItemRect(grid->item(1, 0));
+            return grid->viewport()->grab(cell).toImage();
+        };
+        const QImage whole = drawn("123456789"), first = drawn("12345"), none = drawn("");
+        const auto column = [](const QImage &a, const QImage &b, int x) {
+            for (int y = 0; y < a.height(); ++y)
+                if (a.pixel(x, y) != b.pixel(x, y))
+                    return false;
+            return true;
+        };
+        int last = -1; // the last column the first digits draw in
+        for (int x = 0; x < first.width(); ++x)
+            if (!column(first, none, x))
+                last = x;
+        QVERIFY2(last > 0 && last + 2 < first.width(), "12345 fits in the cell");
+        for (int x = 0; x < last; ++x)
+            QVERIFY2(column(whole, first, x), qPrintable(QString("column %1").arg(x)));
+        bool more = false;
+        for (int x = last + 1; x < whole.width(); ++x)
+            more = more || !column(whole, first, x);
+        QVERIFY2(more, "part of the 6 is drawn");
     }
 
     // Under a real X server the test also leaves a picture of the window behind.

@@ -25,7 +25,8 @@
 
 namespace {
 
-constexpr char16_t kFirstStrongIsolate = 0x2068, kPopDirectionalIsolate = 0x2069;
+constexpr char16_t kLeftToRightIsolate = 0x2066, kRightToLeftIsolate = 0x2067,
+                   kFirstStrongIsolate = 0x2068, kPopDirectionalIsolate = 0x2069;
 
 // The widest the message runs before it wraps, in pixels.
 constexpr int kLongestLine = 560;
@@ -75,8 +76,8 @@ private:
 // isolates the box put in (and only those: the user's own are part of the message).
 class TErrorBox::View : public QTextEdit {
 public:
-    View(const QString &drawn, qsizetype open, qsizetype close, QWidget *parent)
-        : QTextEdit(parent), drawn_(drawn), open_(open), close_(close) {
+    View(const QString &drawn, QList<qsizetype> added, QWidget *parent)
+        : QTextEdit(parent), drawn_(drawn), added_(std::move(added)) {
         setReadOnly(true);
         setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
         setFrameShape(QFrame::NoFrame);
@@ -115,9 +116,14 @@ public:
     QString Own(qsizetype from, qsizetype to) const {
         QString own;
         own.reserve(to - from);
-        for (qsizetype i = std::max<qsizetype>(from, 0); i < std::min(to, drawn_.size()); ++i)
-            if (i != open_ && i != close_)
+        from = std::max<qsizetype>(from, 0);
+        auto next = std::lower_bound(added_.cbegin(), added_.cend(), from);
+        for (qsizetype i = from; i < std::min(to, drawn_.size()); ++i) {
+            if (next != added_.cend() && *next == i)
+                ++next;
+            else
                 own += drawn_.at(i);
+        }
         return own;
     }
 
@@ -142,7 +148,7 @@ protected:
 
 private:
     QString drawn_;
-    qsizetype open_, close_;
+    QList<qsizetype> added_; // where the box's own isolates are, in order
     bool shown_ = false;
 };
 
@@ -164,8 +170,8 @@ TErrorBox::TErrorBox(const QString &title, const QString &message, QWidget *pare
     setModal(true);
     setSizeGripEnabled(false);
 
-    qsizetype open = -1, close = -1;
-    const QString drawn = Isolated(message, &open, &close);
+    QList<qsizetype> added;
+    const QString drawn = Isolated(message, &added);
     icon_ = new QLabel(this);
     icon_->setObjectName(QStringLiteral("icon"));
     const int side = style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, this);
@@ -173,7 +179,7 @@ TErrorBox::TErrorBox(const QString &title, const QString &message, QWidget *pare
                          ->standardIcon(QStyle::SP_MessageBoxCritical, nullptr, this)
                          .pixmap(QSize(side, side), devicePixelRatioF()));
     icon_->setAlignment(Qt::AlignTop | Qt::AlignHCenter);
-    view_ = new View(drawn, open, close, this);
+    view_ = new View(drawn, std::move(added), this);
     view_->setObjectName(QStringLiteral("message"));
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);
     QPushButton *ok = buttons->button(QDialogButtonBox::Ok);
@@ -223,26 +229,44 @@ void TErrorBox::moveEvent(QMoveEvent *event) {
         FitScreen();
 }
 
-QString TErrorBox::Isolated(const QString &message, qsizetype *open, qsizetype *close) {
+QString TErrorBox::Isolated(const QString &message, QList<qsizetype> *added) {
+    if (added)
+        added->clear();
     const qsizetype first = message.indexOf(QLatin1Char('\''));
     const qsizetype last = message.lastIndexOf(QLatin1Char('\''));
-    if (open)
-        *open = -1;
-    if (close)
-        *close = -1;
     if (first < 0 || last == first)
         return message;
     QString drawn;
     drawn.reserve(message.size() + 2);
+    const auto put = [&](char16_t c, qsizetype n) {
+        for (; n > 0; --n) {
+            if (added)
+                added->append(drawn.size());
+            drawn += QChar(c);
+        }
+    };
     drawn += QStringView(message).left(first + 1);
-    drawn += QChar(kFirstStrongIsolate);
-    drawn += QStringView(message).sliced(first + 1, last - first - 1);
-    drawn += QChar(kPopDirectionalIsolate);
+    // A paragraph separator ends every isolate: each paragraph is set apart by itself.
+    const QStringView quoted = QStringView(message).sliced(first + 1, last - first - 1);
+    for (qsizetype from = 0;;) {
+        qsizetype to = from;
+        qsizetype opened = 0, unmatched = 0;
+        for (; to < quoted.size() && quoted[to].direction() != QChar::DirB; ++to) {
+            const char16_t c = quoted[to].unicode();
+            if (c == kLeftToRightIsolate || c == kRightToLeftIsolate || c == kFirstStrongIsolate)
+                ++opened;
+            else if (c == kPopDirectionalIsolate)
+                opened > 0 ? --opened : ++unmatched;
+        }
+        put(kFirstStrongIsolate, 1 + unmatched);
+        drawn += quoted.sliced(from, to - from);
+        put(kPopDirectionalIsolate, opened + 1);
+        if (to == quoted.size())
+            break;
+        drawn += quoted[to];
+        from = to + 1;
+    }
     drawn += QStringView(message).sliced(last);
-    if (open)
-        *open = first + 1;
-    if (close)
-        *close = last + 1;
     return drawn;
 }
 

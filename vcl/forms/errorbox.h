@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QList>
 #include <QTextEdit>
 
 class QAbstractButton;
@@ -28,10 +29,14 @@ public:
     QLabel *Icon() const { return icon_; }
     QAbstractButton *OkButton() const { return ok_; }
 
-    // `message` with FSI before its quoted part and PDI after it; `open` and `close` receive
-    // their positions in the result, -1 when the message quotes nothing.
-    static QString Isolated(const QString &message, qsizetype *open = nullptr,
-                            qsizetype *close = nullptr);
+    // `message` with its quoted part as an isolate of its own (FSI before it, PDI after it)
+    // that nothing in it can end early or leave open: each pop of an isolate that none of the
+    // part's own opened closes one opened for it at the part's start, each isolate the part
+    // leaves open is closed at its end (and every embedding and override with it), and each
+    // paragraph of the part is isolated on its own. `added` receives the positions of the
+    // characters put in, in order (the first the opening FSI, the last the closing PDI); empty
+    // when the message quotes nothing.
+    static QString Isolated(const QString &message, QList<qsizetype> *added = nullptr);
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;

@@ -255,7 +255,7 @@ void TApplication::HandleException(TObject *sender, const Exception &e) noexcept
         if (OnException)
             OnException(sender, error);
         else
-            ShowException(error);
+            ShowException(sender, error);
     };
     try {
         report(e);
@@ -266,11 +266,20 @@ void TApplication::HandleException(TObject *sender, const Exception &e) noexcept
     }
 }
 
-void TApplication::ShowException(const Exception &e) {
+void TApplication::ShowException(TObject *sender, const Exception &e) {
     if (!vcl::RoomToLayOut(qsizetype(e.Message().size())))
         throw std::bad_alloc();
+    // Over the window of the control that reported it: a middle-click paste leaves no window
+    // active, and what is active need not be where the error came from.
+    QWidget *over = nullptr;
+    for (QObject *o = sender; o && !over; o = o->parent())
+        over = qobject_cast<QWidget *>(o);
+    if (!over)
+        over = QApplication::activeWindow();
+    if (!over)
+        over = mainForm_;
     TErrorBox box(QString::fromStdString(title_), QString::fromStdString(ReportText(e.Message())),
-                  QApplication::activeWindow());
+                  over ? over->window() : nullptr);
     box.exec();
 }
 

@@ -200,8 +200,9 @@ protected:
     bool eventFilter(QObject *watched, QEvent *e) override;
 
 private:
-    // The standard error report: a modal error box (errorbox.h), titled after the program.
-    void ShowException(const Exception &e);
+    // The standard error report: a modal error box (errorbox.h), titled after the program, over
+    // the window of `sender` (else the active window, else the main form).
+    void ShowException(TObject *sender, const Exception &e);
     void ReadRegionalSettings();
     bool Load(TForm &form, std::span<const THandler> published) noexcept;
     void Adopt(TForm *form);

@@ -103,6 +103,8 @@ TStringGrid::TStringGrid(QWidget *parent) : QTableWidget(parent) {
     setSelectionBehavior(QAbstractItemView::SelectItems);
     setHorizontalScrollMode(QAbstractItemView::ScrollPerItem);
     setWordWrap(false);
+    // Cut at the cell's edge, as much of it as fits, as a platform grid draws it; never "…".
+    setTextElideMode(Qt::ElideNone);
     setCornerButtonEnabled(false);
     setItemDelegate(new CellDelegate(this));
     setItemPrototype(new GridCell);

@@ -9,6 +9,7 @@
 #include <QLibraryInfo>
 #include <QLocale>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -79,13 +80,12 @@ void NoAutolaunchedBus() {
 #endif
 }
 
-// The Qt platform to ask for when the user set none (QT_QPA_PLATFORM): Wayland where a
-// compositor is named, falling back to X11; empty for Qt's default (X11). On Windows, Windows'
-// own platform with FreeType drawing the texts, as on Linux.
+// The Qt platform to ask for: on Windows, WindowsPlatform(). Elsewhere, where the user set none
+// (QT_QPA_PLATFORM), Wayland where a compositor is named, falling back to X11; empty for Qt's
+// choice (the user's, or X11).
 QString PlatformChoice() {
 #ifdef Q_OS_WIN
-    if (Env("QT_QPA_PLATFORM").isEmpty())
-        return QStringLiteral("windows:fontengine=freetype");
+    return WindowsPlatform(Env("QT_QPA_PLATFORM"));
 #endif
     if (!Env("QT_QPA_PLATFORM").isEmpty() || Env("WAYLAND_DISPLAY").isEmpty())
         return {};
@@ -187,6 +187,24 @@ private:
 char platformOption[] = "-platform";
 
 } // namespace
+
+QString WindowsPlatform(const QString &requested) {
+    QStringList entries = requested.split(QLatin1Char(';'), Qt::SkipEmptyParts);
+    if (entries.isEmpty())
+        entries << QStringLiteral("windows");
+    for (QString &entry : entries) {
+        // "name:option:option", as Qt reads it.
+        const QStringList parts = entry.split(QLatin1Char(':'));
+        if (parts.first().compare(QLatin1String("windows"), Qt::CaseInsensitive) != 0)
+            continue;
+        const bool named = std::any_of(parts.cbegin() + 1, parts.cend(), [](const QString &o) {
+            return o.startsWith(QLatin1String("fontengine="));
+        });
+        if (!named)
+            entry += QStringLiteral(":fontengine=freetype");
+    }
+    return entries.join(QLatin1Char(';'));
+}
 
 ProgramAction ParseCommandLine(const QStringList &arguments) {
     for (const QString &argument : arguments) {

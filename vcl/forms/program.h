@@ -7,6 +7,7 @@
 // their tests start through it alike.
 
 #include <QByteArray>
+#include <QString>
 #include <QStringList>
 #include <QTranslator>
 
@@ -28,6 +29,13 @@ struct ProgramInfo {
 // and end, everything else is ignored, Qt's own options (-reverse, -qwindowtitle ...) included.
 enum class ProgramAction { Run, Help, Version };
 ProgramAction ParseCommandLine(const QStringList &arguments);
+
+// The platform a program asks Qt for on Windows, given QT_QPA_PLATFORM (`requested`): Windows'
+// own with FreeType drawing the texts, as on Linux (the windows' word spacing is tuned to its
+// advances), keeping every option the user gives the Windows platform (darkmode=2 ...). A
+// font engine the user names stands; another platform is taken as it is. Each entry of a list
+// of platforms to try (";") is treated alike.
+QString WindowsPlatform(const QString &requested);
 
 class TProgram {
 public:

@@ -14,6 +14,7 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QStyleHints>
+#include <QValidator>
 #include <QVariant>
 
 #include <cstdlib>
@@ -82,14 +83,41 @@ void TCustomLabel::Refresh() {
         resize(sizeHint());
 }
 
+namespace {
+
+// Every change of a line edit's text goes past its validator, whatever made it: a text that
+// comes in with a line break loses that break and the rest of what came in, which ends at the
+// cursor, and keeps what stood after it. Qt would keep the breaks and draw them as spaces: the
+// text would look right but read as another, and an error quoting it would spread over lines.
+class OneLine final : public QValidator {
+public:
+    using QValidator::QValidator;
+    State validate(QString &text, int &cursor) const override {
+        const qsizetype at = TEdit::LineBreak(text);
+        if (at < 0)
+            return Acceptable;
+        if (cursor > at) {
+            text.remove(at, cursor - at);
+            cursor = int(at);
+        }
+        // What stood after it has no break, unless the program set one there.
+        if (const qsizetype rest = TEdit::LineBreak(QStringView(text).sliced(at)); rest >= 0)
+            text.truncate(at + rest);
+        return Acceptable;
+    }
+};
+
+} // namespace
+
 TEdit::TEdit(QWidget *parent) : QLineEdit(parent) {
     // No length limit of its own: a pasted text is kept whole, never cut to Qt's 32767.
     setMaxLength(std::numeric_limits<int>::max());
+    setValidator(new OneLine(this));
 }
 
-QString TEdit::FirstLine(const QString &text) {
+qsizetype TEdit::LineBreak(QStringView text) {
     for (qsizetype i = 0; i < text.size(); ++i) {
-        switch (text.at(i).unicode()) {
+        switch (text[i].unicode()) {
         case u'\n':
         case u'\r':
         case u'\v':
@@ -97,12 +125,17 @@ QString TEdit::FirstLine(const QString &text) {
         case 0x85:
         case 0x2028:
         case 0x2029:
-            return text.left(i);
+            return i;
         default:
             break;
         }
     }
-    return text;
+    return -1;
+}
+
+QString TEdit::FirstLine(const QString &text) {
+    const qsizetype at = LineBreak(text);
+    return at < 0 ? text : text.left(at);
 }
 
 bool TEdit::CanUndo() const { return !isReadOnly() && !Stale() && history_.CanUndo(); }
@@ -154,9 +187,9 @@ void TEdit::Redo() {
     Show(history_.Text(), cursor);
 }
 
-// Qt's line edit would take the line breaks in and show them as spaces: the text looks right
-// but reads as another, and an error quoting it spreads over two lines. The text is put
-// together here, and shown at once: Qt's insert() would keep a record of each character.
+// The text is put together here, and shown at once: Qt's insert() would keep a record of each
+// character. Only the first line of the clipboard is taken, as the validator would keep it, so
+// that a long rest is never copied.
 void TEdit::PasteFirstLine(QClipboard::Mode mode) {
     if (isReadOnly())
         return;
@@ -267,6 +300,7 @@ void TEdit::contextMenuEvent(QContextMenuEvent *e) {
     e->accept();
 }
 
+// The dropped text cut to its first line before Qt takes it, so that Qt selects what it put in.
 void TEdit::dropEvent(QDropEvent *e) {
     const QMimeData *dropped = e->mimeData();
     if (!dropped || !dropped->hasText() ||

@@ -53,8 +53,9 @@ public:
     using TCustomLabel::TCustomLabel;
 };
 
-// A single-line edit box (also a grid's in-place cell editor). A text pasted or dropped into it
-// is kept up to its first line break, and no other character of it is changed.
+// A single-line edit box (also a grid's in-place cell editor). It holds one line: what comes
+// in, typed, pasted, dropped, an input method's commit or set by the program, is kept up to its
+// first line break, and no other character of it is changed.
 //
 // Undo and redo (Ctrl+Z, Ctrl+Y / Ctrl+Shift+Z, the context menu) run on the box's own history
 // (vcl::EditHistory), one step per edit: a paste, a cut or a drop is one step however long, a
@@ -69,8 +70,10 @@ public:
 
     vcl::TextProperty<QLineEdit, &QLineEdit::text, &QLineEdit::setText> Text{this};
 
-    // `text` up to its first line break (LF, CR, VT, FF, NEL, or the Unicode line or
-    // paragraph separator).
+    // Where `text`'s first line break is (LF, CR, VT, FF, NEL, or the Unicode line or paragraph
+    // separator: Unicode's mandatory breaks), -1 where it has none.
+    static qsizetype LineBreak(QStringView text);
+    // `text` up to its first line break.
     static QString FirstLine(const QString &text);
 
     bool CanUndo() const;
