@@ -35,19 +35,20 @@ id=io.github.vector_geometry
 expected=(
     bin/Sferon
     bin/Vektum
-    share/applications/$id.sferon.desktop
-    share/applications/$id.vektum.desktop
+    "share/applications/$id.sferon.desktop"
+    "share/applications/$id.vektum.desktop"
     share/doc/vector-geometry/changelog.gz
     share/doc/vector-geometry/copyright
     share/icons/hicolor/scalable/apps/sferon.svg
     share/icons/hicolor/scalable/apps/vektum.svg
     share/man/man1/Sferon.1.gz
     share/man/man1/Vektum.1.gz
-    share/metainfo/$id.sferon.metainfo.xml
-    share/metainfo/$id.vektum.metainfo.xml
+    "share/metainfo/$id.sferon.metainfo.xml"
+    "share/metainfo/$id.vektum.metainfo.xml"
 )
 for picture in "$source"/data/icons/*/*.png; do
-    expected+=(share/icons/hicolor/$(basename "$(dirname "$picture")")/apps/$(basename "$picture"))
+    size=$(basename "$(dirname "$picture")")
+    expected+=("share/icons/hicolor/$size/apps/$(basename "$picture")")
 done
 
 case "$mode" in
@@ -67,13 +68,23 @@ deb)
     [[ ${#debs[@]} -eq 1 && -f ${debs[0]} ]] || { echo "FAIL: no single .deb"; exit 1; }
     deb=${debs[0]}
     echo "package: $(basename "$deb"), $(stat -c %s "$deb") bytes"
-    cmp -s "$deb" "$work/out2/$(basename "$deb")" && pass "the same bytes when built again" ||
+    if cmp -s "$deb" "$work/out2/$(basename "$deb")"; then
+        pass "the same bytes when built again"
+    else
         fail "a second build of the package differs"
-    [[ $(dpkg-deb -f "$deb" Package) == vector-geometry ]] && pass "package name" || fail "package name"
+    fi
+    if [[ $(dpkg-deb -f "$deb" Package) == vector-geometry ]]; then
+        pass "package name"
+    else
+        fail "package name"
+    fi
     maintainer=$(dpkg-deb -f "$deb" Maintainer)
     echo "Maintainer: $maintainer"
-    [[ $maintainer == *" <"*@*.*">" && $maintainer != *example* ]] && pass "maintainer" ||
+    if [[ $maintainer == *" <"*@*.*">" && $maintainer != *example* ]]; then
+        pass "maintainer"
+    else
         fail "maintainer '$maintainer'"
+    fi
     depends=$(dpkg-deb -f "$deb" Depends) recommends=$(dpkg-deb -f "$deb" Recommends)
     echo "Depends: $depends"
     echo "Recommends: $recommends"
@@ -81,17 +92,24 @@ deb)
     # Found by dpkg-shlibdeps, and the face the windows are laid out for.
     for dep in libc6 libqt6core6 libqt6gui6 libqt6widgets6 libstdc++6 \
         "fonts-liberation2 | fonts-liberation"; do
-        has "$depends" "$dep" && pass "depends on $dep" || fail "depends on $dep"
+        if has "$depends" "$dep"; then pass "depends on $dep"; else fail "depends on $dep"; fi
     done
     # The X11 plugin is in libqt6gui6; qt6-qpa-plugins holds only VNC and touch screens.
-    has "$depends" qt6-qpa-plugins && fail "depends on qt6-qpa-plugins" || pass "no qt6-qpa-plugins"
+    if has "$depends" qt6-qpa-plugins; then
+        fail "depends on qt6-qpa-plugins"
+    else
+        pass "no qt6-qpa-plugins"
+    fi
     for dep in qt6-wayland qt6-translations-l10n; do
-        has "$recommends" "$dep" && pass "recommends $dep" || fail "recommends $dep"
+        if has "$recommends" "$dep"; then pass "recommends $dep"; else fail "recommends $dep"; fi
     done
     lintian --allow-root -EvIL +pedantic "$deb" >"$work/lintian.log" 2>&1 || true
     sed 's/^/lintian: /' "$work/lintian.log"
-    grep -qE '^[EW]: ' "$work/lintian.log" && fail "lintian reports errors or warnings" ||
+    if grep -qE '^[EW]: ' "$work/lintian.log"; then
+        fail "lintian reports errors or warnings"
+    else
         pass "lintian: no error, no warning"
+    fi
     dpkg-deb -x "$deb" "$work/root"
     prefix=$work/root/usr
     ;;
@@ -112,19 +130,38 @@ else
 fi
 
 for program in Sferon Vektum; do
-    [[ -x $prefix/bin/$program ]] && pass "$program is executable" || fail "$program is not executable"
-    file -L "$prefix/bin/$program" | grep -q ', stripped' && pass "$program is stripped" ||
+    if [[ -x $prefix/bin/$program ]]; then
+        pass "$program is executable"
+    else
+        fail "$program is not executable"
+    fi
+    if file -L "$prefix/bin/$program" | grep -q ', stripped'; then
+        pass "$program is stripped"
+    else
         fail "$program is not stripped: $(file -L "$prefix/bin/$program")"
-    readelf -S "$prefix/bin/$program" | grep -qE '\.comment|\.debug' &&
-        fail "$program keeps .comment or debug sections" || pass "$program has no unneeded section"
+    fi
+    if readelf -S "$prefix/bin/$program" | grep -qE '\.comment|\.debug'; then
+        fail "$program keeps .comment or debug sections"
+    else
+        pass "$program has no unneeded section"
+    fi
     # Debian's hardening: full RELRO, bound now.
-    readelf -d "$prefix/bin/$program" | grep -q 'BIND_NOW' && pass "$program binds now" ||
+    if readelf -d "$prefix/bin/$program" | grep -q 'BIND_NOW'; then
+        pass "$program binds now"
+    else
         fail "$program is not linked with -z now"
-    zcat "$prefix/share/man/man1/$program.1.gz" | grep -q "^\.TH ${program^^} 1 " &&
-        pass "$program has a manual page" || fail "$program has no manual page"
+    fi
+    if zcat "$prefix/share/man/man1/$program.1.gz" | grep -q "^\.TH ${program^^} 1 "; then
+        pass "$program has a manual page"
+    else
+        fail "$program has no manual page"
+    fi
 done
-grep -q '^License: Expat' "$prefix/share/doc/vector-geometry/copyright" && pass "copyright: MIT" ||
+if grep -q '^License: Expat' "$prefix/share/doc/vector-geometry/copyright"; then
+    pass "copyright: MIT"
+else
     fail "copyright names no licence"
+fi
 
 # AppStream data: valid (pedantic), one per program, named and launched by its id.
 for name in sferon vektum; do
@@ -135,20 +172,29 @@ for name in sferon vektum; do
     else
         fail "$name AppStream data: $(cat "$work/as.log")"
     fi
-    grep -q "<id>$id.$name</id>" "$metainfo" &&
-        grep -q "<launchable type=\"desktop-id\">$id.$name.desktop</launchable>" "$metainfo" &&
-        pass "$name AppStream id and launcher" || fail "$name AppStream id or launcher"
+    if grep -q "<id>$id.$name</id>" "$metainfo" &&
+        grep -q "<launchable type=\"desktop-id\">$id.$name.desktop</launchable>" "$metainfo"; then
+        pass "$name AppStream id and launcher"
+    else
+        fail "$name AppStream id or launcher"
+    fi
     # Each screenshot's size as the metadata gives it is the picture's in docs/.
     while read -r width height picture; do
         size=$(file -b "$source/docs/$picture" | grep -o '[0-9]* x [0-9]*')
-        [[ $size == "$width x $height" ]] && pass "$name screenshot $picture is $size" ||
+        if [[ $size == "$width x $height" ]]; then
+            pass "$name screenshot $picture is $size"
+        else
             fail "$name screenshot $picture: $width x $height in the metadata, '$size' in docs/"
+        fi
     done < <(sed -n 's|.*<image type="[a-z]*" width="\([0-9]*\)" height="\([0-9]*\)">.*/docs/\(.*\)</image>|\1 \2 \3|p' "$metainfo")
     # A software centre drops a translation of the description that lacks any paragraph.
     english=$(grep -c '^ *<p>' "$metainfo")
     czech=$(grep -c '^ *<p xml:lang="cs">' "$metainfo")
-    ((english > 0 && czech == english)) && pass "$name description whole in Czech" ||
+    if ((english > 0 && czech == english)); then
+        pass "$name description whole in Czech"
+    else
         fail "$name description: $english paragraphs, $czech of them in Czech"
+    fi
 done
 # The same data as a software centre reads it, with the launcher entries it names.
 if appstreamcli validate-tree --pedantic --no-net "$work/root" >"$work/as.log" 2>&1; then
@@ -174,28 +220,54 @@ for entry in sferon:Sferon:intersection vektum:Vektum:vectorsum; do
         fail "$name.desktop: ${out:-desktop-file-validate failed}"
     fi
     want=$(caption "$source/$dir/form1.ui")
-    [[ -n $want && $(key "$file" 'Name\[cs\]') == "$want" ]] && pass "$name Name[cs] is the caption" ||
+    if [[ -n $want && $(key "$file" 'Name\[cs\]') == "$want" ]]; then
+        pass "$name Name[cs] is the caption"
+    else
         fail "$name Name[cs] '$(key "$file" 'Name\[cs\]')' is not the caption '$want'"
+    fi
     for k in Name GenericName 'GenericName\[cs\]' Comment 'Comment\[cs\]'; do
         [[ -n $(key "$file" "$k") ]] || fail "$name has no ${k//\\/}"
     done
     # The software centre shows the name the menu shows, in each language.
     metainfo=$prefix/share/metainfo/$id.$name.metainfo.xml
-    [[ $(sed -n 's|^ *<name>\(.*\)</name>|\1|p' "$metainfo") == "$(key "$file" Name)" &&
-        $(sed -n 's|^ *<name xml:lang="cs">\(.*\)</name>|\1|p' "$metainfo") == "$want" ]] &&
-        pass "$name AppStream name is the menu's" || fail "$name AppStream name differs from Name"
-    [[ $(key "$file" Exec) == "$program" && -x $prefix/bin/$program ]] && pass "$name Exec" ||
+    if [[ $(sed -n 's|^ *<name>\(.*\)</name>|\1|p' "$metainfo") == "$(key "$file" Name)" &&
+        $(sed -n 's|^ *<name xml:lang="cs">\(.*\)</name>|\1|p' "$metainfo") == "$want" ]]; then
+        pass "$name AppStream name is the menu's"
+    else
+        fail "$name AppStream name differs from Name"
+    fi
+    if [[ $(key "$file" Exec) == "$program" && -x $prefix/bin/$program ]]; then
+        pass "$name Exec"
+    else
         fail "$name Exec '$(key "$file" Exec)'"
+    fi
     # The window's class, fixed by the program whatever its file is called.
-    [[ $(key "$file" StartupWMClass) == "$program" ]] && pass "$name StartupWMClass" ||
+    if [[ $(key "$file" StartupWMClass) == "$program" ]]; then
+        pass "$name StartupWMClass"
+    else
         fail "$name StartupWMClass '$(key "$file" StartupWMClass)'"
-    [[ $(key "$file" Terminal) == false ]] && pass "$name Terminal=false" || fail "$name Terminal"
-    [[ $(key "$file" Categories) == "Education;Math;" ]] && pass "$name Categories" ||
+    fi
+    if [[ $(key "$file" Terminal) == false ]]; then
+        pass "$name Terminal=false"
+    else
+        fail "$name Terminal"
+    fi
+    if [[ $(key "$file" Categories) == "Education;Math;" ]]; then
+        pass "$name Categories"
+    else
         fail "$name Categories '$(key "$file" Categories)'"
+    fi
     icon=$prefix/share/icons/hicolor/scalable/apps/$(key "$file" Icon).svg
-    [[ -f $icon ]] && grep -q '<svg' "$icon" && pass "$name Icon names an installed SVG" ||
+    if [[ -f $icon ]] && grep -q '<svg' "$icon"; then
+        pass "$name Icon names an installed SVG"
+    else
         fail "$name Icon '$(key "$file" Icon)' not installed"
-    cmp -s "$icon" "$source/data/$name.svg" && pass "$name icon is the window's" || fail "$name icon differs"
+    fi
+    if cmp -s "$icon" "$source/data/$name.svg"; then
+        pass "$name icon is the window's"
+    else
+        fail "$name icon differs"
+    fi
     # The same pictures as the window's own icon, one per size scripts/icons draws.
     for picture in "$source"/data/icons/*/"$name.png"; do
         size=$(basename "$(dirname "$picture")")

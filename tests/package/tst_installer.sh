@@ -69,7 +69,8 @@ check_version_resource() {
     for lang in 1029 1033; do
         keys=$(version_keys "$exe" $lang)
         [[ $(grep -c . <<<"$keys") == 6 ]] || fail "$what: version resource $lang is incomplete: $keys"
-        grep -qx "FileVersion=$version" <<<"$keys" && grep -qx "ProductVersion=$version" <<<"$keys" ||
+        { grep -qx "FileVersion=$version" <<<"$keys" &&
+            grep -qx "ProductVersion=$version" <<<"$keys"; } ||
             fail "$what: version resource $lang does not show the version $version: $keys"
         grep -qxF "LegalCopyright=$copyright" <<<"$keys" ||
             fail "$what: version resource $lang lacks LICENSE's copyright line: $keys"
@@ -96,9 +97,10 @@ for name in AlreadyInstalled ProgramOpen UninstallLink; do
         echo "$name, $lang: ${line#*\} }"
     done
 done
-grep -q "verzí $version?" <<<"$texts" && grep -q "version $version?" <<<"$texts" ||
+{ grep -q "verzí $version?" <<<"$texts" && grep -q "version $version?" <<<"$texts"; } ||
     fail "the already-installed question does not name the version $version"
-grep -q "Odinstalovat Sferon a Vektum" <<<"$texts" && grep -q "Uninstall Sferon and Vektum" <<<"$texts" ||
+{ grep -q "Odinstalovat Sferon a Vektum" <<<"$texts" &&
+    grep -q "Uninstall Sferon and Vektum" <<<"$texts"; } ||
     fail "the uninstaller's Start-menu entry is not named in both languages"
 
 # An older version of the same tree, for the upgrade.
@@ -158,14 +160,14 @@ links() {
             "Sum of Vectors|Součet vektorů" "Uninstall Sferon and Vektum|"
     fi
 }
-all_links=$( (links en_US; links cs_CZ) | sed -n 's/|.*//p')
+link_files=$( (links en_US; links cs_CZ) | sed -n 's/|.*/.lnk/p')
 
 # The uninstall entry's values in one registry view, as "name<TAB>type<TAB>value" lines
 # (exported as a .reg file outside the prefix's drive: reg query writes in the console's code
 # page, which lacks the folders' characters).
 entry() {
     rm -f "$work/entry.reg"
-    wine reg export "$key" "Z:${work//\//\\}\\entry.reg" /reg:$1 /y >/dev/null 2>&1 || return 0
+    wine reg export "$key" "Z:${work//\//\\}\\entry.reg" "/reg:$1" /y >/dev/null 2>&1 || return 0
     iconv -f UTF-16 -t UTF-8 "$work/entry.reg" | tr -d '\r' |
         sed -n -e 's/^"\([^"]*\)"="\(.*\)"$/\1\tREG_SZ\t\2/p' \
             -e 's/^"\([^"]*\)"=dword:\(.*\)$/\1\tREG_DWORD\t0x\2/p' |
@@ -179,10 +181,11 @@ our_folders() {
 }
 # Start-menu folders holding an entry of ours, each with its entries.
 our_menus() {
-    local dir
+    local dir names
     while IFS= read -r dir; do
-        (cd "$dir" && ls | LC_ALL=C sort | paste -sd';' | sed "s|^|$(basename "$dir"): |")
-    done < <(find "$(unix "$programs")" -name '*.lnk' | grep -Ff <(sed 's/$/.lnk/' <<<"$all_links") |
+        names=("$dir"/*)
+        printf '%s\n' "${names[@]##*/}" | LC_ALL=C sort | paste -sd';' | sed "s|^|${dir##*/}: |"
+    done < <(find "$(unix "$programs")" -name '*.lnk' | grep -F "$link_files" |
         xargs -rd'\n' -n1 dirname | LC_ALL=C sort -u)
 }
 
@@ -210,7 +213,8 @@ check_installed() {
     [[ $(value "$e64" StartMenu) == "$menu" ]] || fail "its StartMenu is not $menu: $e64"
     [[ $(value "$e64" URLInfoAbout) == https://github.com/vector-geometry/vector-geometry ]] ||
         fail "its URLInfoAbout: $e64"
-    grep -qP '^NoModify\tREG_DWORD\t0x0*1$' <<<"$e64" && grep -qP '^NoRepair\tREG_DWORD\t0x0*1$' <<<"$e64" ||
+    { grep -qP '^NoModify\tREG_DWORD\t0x0*1$' <<<"$e64" &&
+        grep -qP '^NoRepair\tREG_DWORD\t0x0*1$' <<<"$e64"; } ||
         fail "NoModify/NoRepair are not DWORD 1: $e64"
     # Settings > Apps shows EstimatedSize (KiB) as the program's size: about the folder's.
     size=$(($(value "$e64" EstimatedSize)))

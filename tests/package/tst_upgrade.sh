@@ -48,7 +48,7 @@ root=$work/root admin=$work/root/var/lib/dpkg
 mkdir -p "$admin"/{info,updates,triggers}
 touch "$admin"/{status,available}
 arch=$(dpkg --print-architecture)
-for name in $(dpkg-deb -f "${deb[$new]}" Depends | tr ',|' '\n\n' | sed 's/(.*)//; s/ //g' | sort -u); do
+for name in $(dpkg-deb -f "${deb[$new]}" Depends | tr ',|' '\n' | sed 's/(.*)//; s/ //g' | sort -u); do
     for query in "$name:$arch" "$name"; do
         dpkg-query -s "$query" >>"$admin/status" 2>/dev/null || continue
         echo >>"$admin/status"
@@ -82,18 +82,27 @@ step() { # <row> <version>
     after=$(files)
     local count
     count=$(wc -l <<<"$after")
-    [[ $(status) == "install ok installed" && $(version) == "$version" ]] &&
-        pass "$row: dpkg -s: $(status), version $(version)" ||
+    if [[ $(status) == "install ok installed" && $(version) == "$version" ]]; then
+        pass "$row: dpkg -s: $(status), version $(version)"
+    else
         fail "$row: dpkg -s: '$(status)', version '$(version)', not $version installed"
+    fi
     # Every file as the package has it (dpkg's checksums), each replaced, none kept in place.
     local verify
     verify=$("${dpkg[@]}" --verify vector-geometry 2>&1)
-    [[ -z $verify && $count -gt 10 ]] && pass "$row: $count files, each as in the package" ||
+    if [[ -z $verify && $count -gt 10 ]]; then
+        pass "$row: $count files, each as in the package"
+    else
         fail "$row: $count files, dpkg --verify: $verify"
+    fi
     if [[ -n $before ]]; then
         local kept
         kept=$(comm -12 <(sort <<<"$before") <(sort <<<"$after") | wc -l)
-        ((kept == 0)) && pass "$row: every file replaced" || fail "$row: $kept files left in place"
+        if ((kept == 0)); then
+            pass "$row: every file replaced"
+        else
+            fail "$row: $kept files left in place"
+        fi
     fi
 }
 
@@ -122,9 +131,11 @@ QT_QPA_PLATFORM=offscreen "$sferon" </dev/null >/dev/null 2>&1 &
 pids+=($!)
 sleep 1
 next=$(stat -L -c %i /proc/$!/exe 2>/dev/null || echo none)
-[[ $next == $(stat -c %i "$sferon") && $next != "$started" ]] &&
-    pass "upgrade: the next start is the new file (inode $next, the running one $started; $("$sferon" --version))" ||
+if [[ $next == $(stat -c %i "$sferon") && $next != "$started" ]]; then
+    pass "upgrade: the next start is the new file (inode $next, the running one $started; $("$sferon" --version))"
+else
     fail "upgrade: the next start runs inode $next, the new file is $(stat -c %i "$sferon"), the old $started"
+fi
 kill "${pids[@]}" 2>/dev/null || true
 wait 2>/dev/null || true
 pids=()
@@ -133,11 +144,22 @@ step "downgrade $new -> $old" "$old"
 
 "${dpkg[@]}" -r vector-geometry >"$work/dpkg.log" 2>&1 || { cat "$work/dpkg.log"; fail "dpkg -r failed"; }
 left=$(ours)
-[[ -z $left ]] && pass "remove: dpkg -s: $(status), no file of ours left" ||
+if [[ -z $left ]]; then
+    pass "remove: dpkg -s: $(status), no file of ours left"
+else
     fail "remove: left behind: $left"
+fi
 "${dpkg[@]}" -P vector-geometry >"$work/dpkg.log" 2>&1 || { cat "$work/dpkg.log"; fail "dpkg -P failed"; }
-left=$(ours; ls "$admin/info" | grep '^vector-geometry\.' || true)
-[[ -z $left && $(status) == "not installed" ]] && pass "purge: dpkg knows no vector-geometry, nothing of ours left" ||
+left=$(
+    ours
+    for file in "$admin"/info/vector-geometry.*; do
+        if [[ -e $file ]]; then basename "$file"; fi
+    done
+)
+if [[ -z $left && $(status) == "not installed" ]]; then
+    pass "purge: dpkg knows no vector-geometry, nothing of ours left"
+else
     fail "purge: status '$(status)', left behind: $left"
+fi
 
 exit $((failures > 0))

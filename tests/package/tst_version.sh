@@ -37,9 +37,9 @@ package() { # <generator>: the package's file
 }
 
 # The packages the README names, which a release renames there.
-for name in $(grep -o 'vector-geometry[-_][0-9][0-9.]*[0-9]' "$source/README.md" | sort -u); do
+while read -r name; do
     row "README's $name..." "${name#vector-geometry?}" "$version"
-done
+done < <(grep -o 'vector-geometry[-_][0-9][0-9.]*[0-9]' "$source/README.md" | sort -u)
 
 if [[ -f $build/bin/Sferon.exe ]]; then
     need wrestool icoutils
@@ -58,7 +58,8 @@ if [[ -f $build/bin/Sferon.exe ]]; then
         hex=$(wrestool -x --raw --type=16 "$1" | od -An -v -tx1 | tr -d ' \n')
         hex=${hex#*bd04effe}
         local ms=${hex:8:8} ls=${hex:16:8}
-        printf '%d.%d.%d.%d' 0x${ms:6:2}${ms:4:2} 0x${ms:2:2}${ms:0:2} 0x${ls:6:2}${ls:4:2} 0x${ls:2:2}${ls:0:2}
+        printf '%d.%d.%d.%d' "0x${ms:6:2}${ms:4:2}" "0x${ms:2:2}${ms:0:2}" "0x${ls:6:2}${ls:4:2}" \
+            "0x${ls:2:2}${ls:0:2}"
     }
     for program in Sferon Vektum; do
         exe=$build/bin/$program.exe
@@ -79,6 +80,7 @@ if [[ -f $build/bin/Sferon.exe ]]; then
     # What the installer records in the uninstall entry (DisplayVersion) and the name it shows.
     script=$work/NSIS/_CPack_Packages/win64/NSIS/project.nsi
     row "installer's VERSION" "$(sed -n 's/^ *!define VERSION "\(.*\)"$/\1/p' "$script")" "$version"
+    # shellcheck disable=SC2016 # $(ProductName) is NSIS's language string, meant literally
     row "installer's display name" "$(grep -o '"$(ProductName) [^"]*"' "$script" | head -1 | tr -d '"')" \
         "\$(ProductName) $version"
     # NSIS names its tables by the languages' ANSI code pages.

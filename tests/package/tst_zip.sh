@@ -84,14 +84,18 @@ wineserver -w
 
 # Imports: in the zip (beside the programs) or in Windows' own system folder.
 system=$WINEPREFIX/drive_c/windows/system32
-shipped=$(cd "$root" && ls *.dll | tr '[:upper:]' '[:lower:]')
+dlls=("$root"/*.dll)
+shipped=$(printf '%s\n' "${dlls[@]##*/}" | tr '[:upper:]' '[:lower:]')
+# Windows' file names are matched in any case.
+system_files=("$system"/*)
+system_names=$(printf '%s\n' "${system_files[@]##*/}")
 missing=0
 while IFS= read -r -d '' binary; do
     while read -r dll; do
         lower=$(tr '[:upper:]' '[:lower:]' <<<"$dll")
         grep -qx "$lower" <<<"$shipped" && continue
         [[ -e $system/$lower || $lower == api-ms-* ]] && continue
-        ls "$system" | grep -qix "$lower" && continue
+        grep -qix "$lower" <<<"$system_names" && continue
         echo "${binary#"$root"/} imports $dll, which is neither in the zip nor Windows' own"
         missing=1
     done < <("$objdump" -p "$binary" | sed -n 's/^\s*DLL Name: //p')
