@@ -86,8 +86,9 @@ echo "installer manifest: $dpi"
 # The questions and the uninstaller's Start-menu entry in both languages, as the script CPack
 # generated has them with what it includes.
 script=$(ls "$work"/package1/_CPack_Packages/*/NSIS/project.nsi)
-# (makensis -PPO writes it out with its line breaks; a text's lines are joined again here).
-texts=$(makensis -PPO "$script" 2>/dev/null | tr -d '\r' | awk '
+# (makensis -PPO writes it out with its line breaks, in the locale's characters: UTF-8 here,
+# whatever the caller's; a text's lines are joined again here).
+texts=$(LC_ALL=C.UTF-8 makensis -PPO "$script" 2>/dev/null | tr -d '\r' | awk '
     /^LangString (AlreadyInstalled|ProgramOpen|UninstallLink) / { text = 1; line = "" }
     text { line = line (line == "" || $0 == "" ? "" : " ") $0; if (/"$/) { print line; text = 0 } }')
 for name in AlreadyInstalled ProgramOpen UninstallLink; do
