@@ -3,8 +3,6 @@
 # them by, Debian's hardening, stripped binaries, manual pages, the copyright and changelog, and
 # the package itself (cpack -G DEB), the same bytes each time it is built from one commit.
 
-# The reverse-DNS prefix of the programs' ids: launcher entries, AppStream data, Wayland app ids.
-set(APP_ID_PREFIX "io.github.vector_geometry")
 set(PACKAGE_MAINTAINER "vector-geometry contributors <vector-geometry@users.noreply.github.com>"
     CACHE STRING "Maintainer field of the Debian package: a name and an address")
 

@@ -10,10 +10,8 @@
 
 LangString ProductName ${LANG_ENGLISH} "Sferon and Vektum"
 LangString ProductName ${LANG_CZECH} "Sferon a Vektum"
-LangString SferonLink ${LANG_ENGLISH} "${SFERON_LINK_EN}"
-LangString SferonLink ${LANG_CZECH} "${SFERON_LINK_CS}"
-LangString VektumLink ${LANG_ENGLISH} "${VEKTUM_LINK_EN}"
-LangString VektumLink ${LANG_CZECH} "${VEKTUM_LINK_CS}"
+; Each program's Start-menu entry: <Program>Link.
+!insertmacro PROGRAM_LINKS
 !define UNINSTALL_LINK_EN "Uninstall Sferon and Vektum"
 !define UNINSTALL_LINK_CS "Odinstalovat Sferon a Vektum"
 LangString UninstallLink ${LANG_ENGLISH} "${UNINSTALL_LINK_EN}"
@@ -63,12 +61,8 @@ FunctionEnd
 
 Function ${UN}ProgramsClosed
     ${Do}
-        StrCpy $R2 Sferon
-        Call ${UN}ProgramOpen
-        ${If} $1 == ""
-            StrCpy $R2 Vektum
-            Call ${UN}ProgramOpen
-        ${EndIf}
+        ; $1: "open" when a program is (the first found in $R2), "" when none is.
+        !insertmacro FIND_OPEN_PROGRAM "${UN}"
         ${If} $1 == ""
             Return
         ${EndIf}
