@@ -54,6 +54,10 @@ if(PACKAGE_DATE)
         "${CMAKE_COMMAND} -E env SOURCE_DATE_EPOCH=${PACKAGE_DATE}")
 endif()
 
+# Every package's name and summary.
+set(CPACK_PACKAGE_NAME "vector-geometry")
+set(CPACK_PACKAGE_VENDOR "the vector-geometry contributors")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "line-sphere intersections (Sferon) and a vector sum (Vektum)")
 if(WIN32)
     include(WindowsPackage)
     return()
@@ -106,12 +110,9 @@ function(package_program program manual_page)
 endif()")
 endfunction()
 
-# One Debian package with both programs, built by `cpack -G DEB` from the install rules.
-set(CPACK_PACKAGE_NAME "vector-geometry")
-set(CPACK_PACKAGE_VENDOR "the vector-geometry contributors")
+# One Debian package with the programs, built by `cpack -G DEB` from the install rules.
 set(CPACK_PACKAGE_CONTACT "${PACKAGE_MAINTAINER}")
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${PACKAGE_MAINTAINER}")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "line-sphere intersections (Sferon) and a vector sum (Vektum)")
 set(CPACK_PACKAGE_DESCRIPTION "Two small windows with Czech captions for exercises in
 three-dimensional vector geometry: Sferon finds where a line meets a sphere,
 Vektum adds two vectors.")

@@ -89,9 +89,6 @@ install(FILES /usr/share/doc/gcc-mingw-w64-base/copyright DESTINATION licenses
 install(FILES /usr/share/doc/mingw-w64-common/copyright DESTINATION licenses
     RENAME MinGW-w64-copyright.txt)
 
-set(CPACK_PACKAGE_NAME "vector-geometry")
-set(CPACK_PACKAGE_VENDOR "the vector-geometry contributors")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "line-sphere intersections (Sferon) and a vector sum (Vektum)")
 set(CPACK_VECTOR_GEOMETRY_PLATFORM "windows-x64") # in the packages' names (CPackProjectConfig.cmake)
 set(CPACK_GENERATOR "ZIP")
 # The NSIS commands below reach the installer's script as written, quotes and backslashes too.
