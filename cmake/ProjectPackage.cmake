@@ -3,8 +3,6 @@
 # them by, Debian's hardening, stripped binaries, manual pages, the copyright and changelog, and
 # the package itself (cpack -G DEB), the same bytes each time it is built from one commit.
 
-# The reverse-DNS prefix of the programs' ids: launcher entries, AppStream data, Wayland app ids.
-set(APP_ID_PREFIX "io.github.vector_geometry")
 set(PACKAGE_MAINTAINER "vector-geometry contributors <vector-geometry@users.noreply.github.com>"
     CACHE STRING "Maintainer field of the Debian package: a name and an address")
 
@@ -56,6 +54,10 @@ if(PACKAGE_DATE)
         "${CMAKE_COMMAND} -E env SOURCE_DATE_EPOCH=${PACKAGE_DATE}")
 endif()
 
+# Every package's name and summary.
+set(CPACK_PACKAGE_NAME "vector-geometry")
+set(CPACK_PACKAGE_VENDOR "the vector-geometry contributors")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "line-sphere intersections (Sferon) and a vector sum (Vektum)")
 if(WIN32)
     include(WindowsPackage)
     return()
@@ -108,12 +110,9 @@ function(package_program program manual_page)
 endif()")
 endfunction()
 
-# One Debian package with both programs, built by `cpack -G DEB` from the install rules.
-set(CPACK_PACKAGE_NAME "vector-geometry")
-set(CPACK_PACKAGE_VENDOR "the vector-geometry contributors")
+# One Debian package with the programs, built by `cpack -G DEB` from the install rules.
 set(CPACK_PACKAGE_CONTACT "${PACKAGE_MAINTAINER}")
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${PACKAGE_MAINTAINER}")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "line-sphere intersections (Sferon) and a vector sum (Vektum)")
 set(CPACK_PACKAGE_DESCRIPTION "Two small windows with Czech captions for exercises in
 three-dimensional vector geometry: Sferon finds where a line meets a sphere,
 Vektum adds two vectors.")

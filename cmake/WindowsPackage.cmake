@@ -1,6 +1,6 @@
 # SPDX-License-Identifier: MIT
 # The Windows packages, from the same install rules: a portable zip and an NSIS installer
-# (cpack -G ZIP, cpack -G NSIS). Beside the two programs: the DLLs they load, found by CMake from
+# (cpack -G ZIP, cpack -G NSIS). Beside the programs: the DLLs they load, found by CMake from
 # their imports (Qt's, GMP's, MPFR's, MinGW-w64's run time), the Qt plugins loaded at run time
 # and what those import, qt.conf, Qt's Czech texts, the face that stands in for the
 # definitions' own and every licence.
@@ -45,6 +45,10 @@ endif()")
     list(APPEND plugin_files $<TARGET_FILE:${target}>)
 endwhile()
 
+set(PROGRAMS_FILES "")
+foreach(program IN LISTS PROGRAMS)
+    list(APPEND PROGRAMS_FILES $<TARGET_FILE:${program}>)
+endforeach()
 # Every DLL the programs and plugins import that is found in those folders; the rest are
 # Windows' own.
 install(CODE "
@@ -52,7 +56,7 @@ set(CMAKE_GET_RUNTIME_DEPENDENCIES_PLATFORM windows+pe)
 set(CMAKE_GET_RUNTIME_DEPENDENCIES_TOOL objdump)
 set(CMAKE_GET_RUNTIME_DEPENDENCIES_COMMAND ${CMAKE_OBJDUMP})
 file(GET_RUNTIME_DEPENDENCIES
-    EXECUTABLES $<TARGET_FILE:Sferon> $<TARGET_FILE:Vektum>
+    EXECUTABLES ${PROGRAMS_FILES}
     MODULES ${plugin_files}
     DIRECTORIES ${dll_names} ${dll_dirs}
     PRE_EXCLUDE_REGEXES [[^api-ms-]] [[^ext-ms-]]
@@ -85,9 +89,6 @@ install(FILES /usr/share/doc/gcc-mingw-w64-base/copyright DESTINATION licenses
 install(FILES /usr/share/doc/mingw-w64-common/copyright DESTINATION licenses
     RENAME MinGW-w64-copyright.txt)
 
-set(CPACK_PACKAGE_NAME "vector-geometry")
-set(CPACK_PACKAGE_VENDOR "the vector-geometry contributors")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "line-sphere intersections (Sferon) and a vector sum (Vektum)")
 set(CPACK_VECTOR_GEOMETRY_PLATFORM "windows-x64") # in the packages' names (CPackProjectConfig.cmake)
 set(CPACK_GENERATOR "ZIP")
 # The NSIS commands below reach the installer's script as written, quotes and backslashes too.
@@ -104,19 +105,32 @@ set(CPACK_NSIS_MANIFEST_DPI_AWARE ON)
 set(uninstall_key "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\${CPACK_PACKAGE_INSTALL_REGISTRY_KEY}")
 
 file(STRINGS ${PROJECT_SOURCE_DIR}/LICENSE copyright REGEX "^Copyright " LIMIT_COUNT 1)
-file(READ ${PROJECT_SOURCE_DIR}/data/io.github.vector_geometry.sferon.metainfo.xml metainfo)
+list(GET PROGRAMS 0 first_program) # whose icon the installer shows, whose homepage it names
+file(READ ${PROJECT_SOURCE_DIR}/data/${PROGRAM_${first_program}_APP_ID}.metainfo.xml metainfo)
 string(REGEX MATCH "<url type=\"homepage\">([^<]*)</url>" _ "${metainfo}")
 set(CPACK_NSIS_URL_INFO_ABOUT ${CMAKE_MATCH_1})
-# The Start-menu entries' names, in English and Czech: the launchers' (AppStream <name>).
-set(link_defines "")
-foreach(program IN ITEMS Sferon Vektum)
-    string(TOLOWER ${program} id)
-    file(READ ${PROJECT_SOURCE_DIR}/data/io.github.vector_geometry.${id}.metainfo.xml metainfo)
-    string(TOUPPER ${program} upper)
+# For each program: its Start-menu entry, named in English and Czech as its launcher is
+# (AppStream <name>), made and deleted; and the check that it is not open. The macros
+# PROGRAM_LINKS (the names' LangStrings) and FIND_OPEN_PROGRAM are used in installer.nsh.
+set(program_links "")
+set(create_links "")
+set(delete_links "")
+set(program_checks "")
+foreach(program IN LISTS PROGRAMS)
+    file(READ ${PROJECT_SOURCE_DIR}/data/${PROGRAM_${program}_APP_ID}.metainfo.xml metainfo)
     string(REGEX MATCH "<name>([^<]*)</name>" _ "${metainfo}")
-    string(APPEND link_defines "!define ${upper}_LINK_EN \"${CMAKE_MATCH_1}\"\n")
+    set(link_en ${CMAKE_MATCH_1})
     string(REGEX MATCH "<name xml:lang=\"cs\">([^<]*)</name>" _ "${metainfo}")
-    string(APPEND link_defines "!define ${upper}_LINK_CS \"${CMAKE_MATCH_1}\"\n")
+    set(link_cs ${CMAKE_MATCH_1})
+    string(APPEND program_links "  LangString ${program}Link \${LANG_ENGLISH} \"${link_en}\"\n"
+        "  LangString ${program}Link \${LANG_CZECH} \"${link_cs}\"\n")
+    string(APPEND create_links "  CreateShortCut \"$SMPROGRAMS\\$STARTMENU_FOLDER\\$(${program}Link).lnk\" "
+        "\"$INSTDIR\\${program}.exe\"\n")
+    foreach(link IN ITEMS "${link_en}" "${link_cs}")
+        string(APPEND delete_links "  Delete \"$SMPROGRAMS\\$MUI_TEMP\\${link}.lnk\"\n")
+    endforeach()
+    string(APPEND program_checks "  \${If} $1 == \"\"\n    StrCpy $R2 ${program}\n"
+        "    Call \${UN}ProgramOpen\n  \${EndIf}\n")
 endforeach()
 
 # No file times in the installer (NSIS keeps each file's by default): those of the build, and
@@ -130,13 +144,15 @@ SetDateSave off
 !define COPYRIGHT "@copyright@"
 !define COMPANY_CS "Přispěvatelé vector-geometry"
 !define COMPANY_EN "The vector-geometry contributors"
-@link_defines@]] CPACK_NSIS_DEFINES @ONLY)
+!macro PROGRAM_LINKS
+@program_links@!macroend
+!macro FIND_OPEN_PROGRAM UN
+  StrCpy $1 ""
+@program_checks@!macroend
+]] CPACK_NSIS_DEFINES @ONLY)
 # Programs open, or an installation to replace: before any folder is made (ReplacePrevious).
 set(CPACK_NSIS_EXTRA_PREINSTALL_COMMANDS "Call ReplacePrevious")
-string(CONFIGURE [[
-  CreateShortCut "$SMPROGRAMS\$STARTMENU_FOLDER\$(SferonLink).lnk" "$INSTDIR\Sferon.exe"
-  CreateShortCut "$SMPROGRAMS\$STARTMENU_FOLDER\$(VektumLink).lnk" "$INSTDIR\Vektum.exe"
-]] CPACK_NSIS_CREATE_ICONS_EXTRA @ONLY)
+set(CPACK_NSIS_CREATE_ICONS_EXTRA "${create_links}")
 # The uninstall entry as Windows documents it; the size Settings > Apps shows, in KiB: what was
 # installed, the uninstaller included.
 string(CONFIGURE [[
@@ -163,11 +179,7 @@ string(CONFIGURE [[
 # but not the folders made for it, and the key that records it, but not the publisher's key
 # above it, which only that one had.
 string(CONFIGURE [[
-  Delete "$SMPROGRAMS\$MUI_TEMP\${SFERON_LINK_EN}.lnk"
-  Delete "$SMPROGRAMS\$MUI_TEMP\${SFERON_LINK_CS}.lnk"
-  Delete "$SMPROGRAMS\$MUI_TEMP\${VEKTUM_LINK_EN}.lnk"
-  Delete "$SMPROGRAMS\$MUI_TEMP\${VEKTUM_LINK_CS}.lnk"
-  Delete "$SMPROGRAMS\$MUI_TEMP\${UNINSTALL_LINK_EN}.lnk"
+@delete_links@  Delete "$SMPROGRAMS\$MUI_TEMP\${UNINSTALL_LINK_EN}.lnk"
   Delete "$SMPROGRAMS\$MUI_TEMP\${UNINSTALL_LINK_CS}.lnk"
   DeleteRegKey /ifempty SHCTX "Software\@CPACK_PACKAGE_VENDOR@"
   StrCpy $R0 $INSTDIR
@@ -175,9 +187,10 @@ string(CONFIGURE [[
 ]] CPACK_NSIS_DELETE_ICONS_EXTRA @ONLY)
 # The name shown on the pages and given to the Start-menu folder: the user's language's.
 set(CPACK_NSIS_PACKAGE_NAME "$(ProductName)")
-set(CPACK_NSIS_INSTALLED_ICON_NAME "Sferon.exe")
-set(CPACK_NSIS_MUI_ICON ${PROJECT_BINARY_DIR}/intersection/sferon.ico)
-set(CPACK_NSIS_MUI_UNIICON ${PROJECT_BINARY_DIR}/intersection/sferon.ico)
+set(CPACK_NSIS_INSTALLED_ICON_NAME "${first_program}.exe")
+set(installer_icon ${PROJECT_BINARY_DIR}/${PROGRAM_${first_program}_DIR}/${PROGRAM_${first_program}_ID}.ico)
+set(CPACK_NSIS_MUI_ICON ${installer_icon})
+set(CPACK_NSIS_MUI_UNIICON ${installer_icon})
 
 # CMake 3.25's NSIS template asks about an installation in use in the 32-bit registry view, in
 # English, and runs its uninstaller before any page; names the uninstaller's Start-menu entry

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// A program's main as shipped (intersection/main.cpp, vectorsum/main.cpp), built against that
+// A program's main as shipped (<folder>/main.cpp of data/programs), built against that
 // program's window library, plus the probe that ends it after the first painted frame.
 #include "form1.h"
 #include "program.h"

@@ -8,19 +8,20 @@
 
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\${REGISTRY_KEY}"
 
-LangString ProductName ${LANG_ENGLISH} "Sferon and Vektum"
-LangString ProductName ${LANG_CZECH} "Sferon a Vektum"
-LangString SferonLink ${LANG_ENGLISH} "${SFERON_LINK_EN}"
-LangString SferonLink ${LANG_CZECH} "${SFERON_LINK_CS}"
-LangString VektumLink ${LANG_ENGLISH} "${VEKTUM_LINK_EN}"
-LangString VektumLink ${LANG_CZECH} "${VEKTUM_LINK_CS}"
-!define UNINSTALL_LINK_EN "Uninstall Sferon and Vektum"
-!define UNINSTALL_LINK_CS "Odinstalovat Sferon a Vektum"
+; The product's name, which the installer's texts and entries carry.
+!define PRODUCT_EN "Sferon and Vektum"
+!define PRODUCT_CS "Sferon a Vektum"
+LangString ProductName ${LANG_ENGLISH} "${PRODUCT_EN}"
+LangString ProductName ${LANG_CZECH} "${PRODUCT_CS}"
+; Each program's Start-menu entry: <Program>Link.
+!insertmacro PROGRAM_LINKS
+!define UNINSTALL_LINK_EN "Uninstall ${PRODUCT_EN}"
+!define UNINSTALL_LINK_CS "Odinstalovat ${PRODUCT_CS}"
 LangString UninstallLink ${LANG_ENGLISH} "${UNINSTALL_LINK_EN}"
 LangString UninstallLink ${LANG_CZECH} "${UNINSTALL_LINK_CS}"
 ; $R0: the folder, $R1: the version installed there.
-LangString AlreadyInstalled ${LANG_ENGLISH} "Sferon and Vektum $R1 are already installed in $\"$R0$\".$\r$\n$\r$\nReplace that installation with version ${VERSION}?"
-LangString AlreadyInstalled ${LANG_CZECH} "Sferon a Vektum $R1 jsou již nainstalovány ve složce „$R0“.$\r$\n$\r$\nNahradit tuto instalaci verzí ${VERSION}?"
+LangString AlreadyInstalled ${LANG_ENGLISH} "${PRODUCT_EN} $R1 are already installed in $\"$R0$\".$\r$\n$\r$\nReplace that installation with version ${VERSION}?"
+LangString AlreadyInstalled ${LANG_CZECH} "${PRODUCT_CS} $R1 jsou již nainstalovány ve složce „$R0“.$\r$\n$\r$\nNahradit tuto instalaci verzí ${VERSION}?"
 ; $R0: the folder, $R2: the program.
 LangString ProgramOpen ${LANG_ENGLISH} "$R2 is open from $\"$R0$\".$\r$\n$\r$\nClose it and try again. Cancel stops here and changes nothing."
 LangString ProgramOpen ${LANG_CZECH} "Program $R2 ze složky „$R0“ je spuštěný.$\r$\n$\r$\nZavřete jej a zkuste to znovu. Storno skončí a nic nezmění."
@@ -38,10 +39,10 @@ VIProductVersion "${VI_VERSION}"
     VIAddVersionKey /LANG=${LANG} FileVersion "${VERSION}"
     VIAddVersionKey /LANG=${LANG} ProductVersion "${VERSION}"
 !macroend
-!insertmacro VERSION_KEYS ${LANG_CZECH} "Sferon a Vektum" \
-    "Instalace a odinstalace programů Sferon a Vektum" "${COMPANY_CS}"
-!insertmacro VERSION_KEYS ${LANG_ENGLISH} "Sferon and Vektum" \
-    "Sferon and Vektum setup and uninstall" "${COMPANY_EN}"
+!insertmacro VERSION_KEYS ${LANG_CZECH} "${PRODUCT_CS}" \
+    "Instalace a odinstalace programů ${PRODUCT_CS}" "${COMPANY_CS}"
+!insertmacro VERSION_KEYS ${LANG_ENGLISH} "${PRODUCT_EN}" \
+    "${PRODUCT_EN} setup and uninstall" "${COMPANY_EN}"
 
 ; Returns when no program of the folder $R0 is open; otherwise asks the user to close it (Retry),
 ; and on Cancel, or in a silent run, stops with exit status 2 before anything is changed. A
@@ -63,12 +64,8 @@ FunctionEnd
 
 Function ${UN}ProgramsClosed
     ${Do}
-        StrCpy $R2 Sferon
-        Call ${UN}ProgramOpen
-        ${If} $1 == ""
-            StrCpy $R2 Vektum
-            Call ${UN}ProgramOpen
-        ${EndIf}
+        ; $1: "open" when a program is (the first found in $R2), "" when none is.
+        !insertmacro FIND_OPEN_PROGRAM "${UN}"
         ${If} $1 == ""
             Return
         ${EndIf}

@@ -2,13 +2,16 @@
 # SPDX-License-Identifier: MIT
 # Installs the build tree into a temporary prefix (mode "tree", stripped) or builds the Debian
 # package (mode "deb", twice: the same bytes each time) and checks what a desktop and a
-# distribution get: the two programs, stripped; a valid launcher entry for each whose name is
+# distribution get: the programs, stripped; a valid launcher entry for each whose name is
 # the window's caption, and the icon it names; valid AppStream data; manual pages; the copyright
 # and changelog; and for the package, lintian's verdict (no error, no warning).
 # Usage: tst_install.sh tree|deb <build dir> <source dir>
 # Exit status 77 (reported as skipped): a tool the mode needs is not installed.
 set -euo pipefail
 mode=$1 build=$2 source=$3
+# shellcheck source=../../scripts/lib/programs.sh
+source "$source/scripts/lib/programs.sh"
+mapfile -t entries < <(programs)
 
 need() { # <command> <Debian package>
     command -v "$1" >/dev/null || { echo "skipped: $1 is not installed (Debian package $2)"; exit 77; }
@@ -31,21 +34,13 @@ pass() { echo "ok: $*"; }
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-id=io.github.vector_geometry
-expected=(
-    bin/Sferon
-    bin/Vektum
-    "share/applications/$id.sferon.desktop"
-    "share/applications/$id.vektum.desktop"
-    share/doc/vector-geometry/changelog.gz
-    share/doc/vector-geometry/copyright
-    share/icons/hicolor/scalable/apps/sferon.svg
-    share/icons/hicolor/scalable/apps/vektum.svg
-    share/man/man1/Sferon.1.gz
-    share/man/man1/Vektum.1.gz
-    "share/metainfo/$id.sferon.metainfo.xml"
-    "share/metainfo/$id.vektum.metainfo.xml"
-)
+expected=(share/doc/vector-geometry/changelog.gz share/doc/vector-geometry/copyright)
+for entry in "${entries[@]}"; do
+    read -r program _ app_id name <<<"$entry"
+    expected+=("bin/$program" "share/applications/$app_id.desktop"
+        "share/icons/hicolor/scalable/apps/$name.svg" "share/man/man1/$program.1.gz"
+        "share/metainfo/$app_id.metainfo.xml")
+done
 for picture in "$source"/data/icons/*/*.png; do
     size=$(basename "$(dirname "$picture")")
     expected+=("share/icons/hicolor/$size/apps/$(basename "$picture")")
@@ -129,7 +124,8 @@ else
     diff <(echo "$wanted") <(echo "$actual") || true
 fi
 
-for program in Sferon Vektum; do
+for entry in "${entries[@]}"; do
+    read -r program _ <<<"$entry"
     if [[ -x $prefix/bin/$program ]]; then
         pass "$program is executable"
     else
@@ -164,16 +160,17 @@ else
 fi
 
 # AppStream data: valid (pedantic), one per program, named and launched by its id.
-for name in sferon vektum; do
-    metainfo=$prefix/share/metainfo/$id.$name.metainfo.xml
+for entry in "${entries[@]}"; do
+    read -r _ _ app_id name <<<"$entry"
+    metainfo=$prefix/share/metainfo/$app_id.metainfo.xml
     [[ -f $metainfo ]] || continue
     if appstreamcli validate --pedantic --no-net "$metainfo" >"$work/as.log" 2>&1; then
         pass "$name AppStream data validates"
     else
         fail "$name AppStream data: $(cat "$work/as.log")"
     fi
-    if grep -q "<id>$id.$name</id>" "$metainfo" &&
-        grep -q "<launchable type=\"desktop-id\">$id.$name.desktop</launchable>" "$metainfo"; then
+    if grep -q "<id>$app_id</id>" "$metainfo" &&
+        grep -q "<launchable type=\"desktop-id\">$app_id.desktop</launchable>" "$metainfo"; then
         pass "$name AppStream id and launcher"
     else
         fail "$name AppStream id or launcher"
@@ -203,23 +200,19 @@ else
     fail "appstreamcli validate-tree: $(cat "$work/as.log")"
 fi
 
-# The caption a window definition gives its form.
-caption() {
-    sed -n '/<property name="Caption">/{n;s|.*<string[^>]*>\(.*\)</string>.*|\1|p;q}' "$1"
-}
 # The value of a key in a desktop entry.
 key() { sed -n "s/^$2=//p" "$1" | head -1; }
 
-for entry in sferon:Sferon:intersection vektum:Vektum:vectorsum; do
-    IFS=: read -r name program dir <<<"$entry"
-    file=$prefix/share/applications/$id.$name.desktop
+for entry in "${entries[@]}"; do
+    read -r program dir app_id name <<<"$entry"
+    file=$prefix/share/applications/$app_id.desktop
     [[ -f $file ]] || continue
     if out=$(desktop-file-validate "$file" 2>&1) && [[ -z $out ]]; then
         pass "$name.desktop validates"
     else
         fail "$name.desktop: ${out:-desktop-file-validate failed}"
     fi
-    want=$(caption "$source/$dir/form1.ui")
+    want=$(program_caption "$dir")
     if [[ -n $want && $(key "$file" 'Name\[cs\]') == "$want" ]]; then
         pass "$name Name[cs] is the caption"
     else
@@ -229,7 +222,7 @@ for entry in sferon:Sferon:intersection vektum:Vektum:vectorsum; do
         [[ -n $(key "$file" "$k") ]] || fail "$name has no ${k//\\/}"
     done
     # The software centre shows the name the menu shows, in each language.
-    metainfo=$prefix/share/metainfo/$id.$name.metainfo.xml
+    metainfo=$prefix/share/metainfo/$app_id.metainfo.xml
     if [[ $(sed -n 's|^ *<name>\(.*\)</name>|\1|p' "$metainfo") == "$(key "$file" Name)" &&
         $(sed -n 's|^ *<name xml:lang="cs">\(.*\)</name>|\1|p' "$metainfo") == "$want" ]]; then
         pass "$name AppStream name is the menu's"
@@ -279,7 +272,8 @@ done
 # The installed programs start and keep running until closed (offscreen: no display needed):
 # still running when `timeout` stops them, which it reports as 124.
 declare -A started
-for program in Sferon Vektum; do
+for entry in "${entries[@]}"; do
+    read -r program _ <<<"$entry"
     [[ -x $prefix/bin/$program ]] || continue
     env QT_QPA_PLATFORM=offscreen timeout 2 "$prefix/bin/$program" </dev/null >"$work/$program.log" 2>&1 &
     started[$program]=$!

@@ -6,7 +6,9 @@
 # Usage: tst_start.sh plain|x11 <build dir>     exit 77: a tool this mode needs is missing
 set -uo pipefail
 mode=$1 build=$2
-programs=(Sferon:intersection:"Průsečíky přímky s kulovou plochou" Vektum:vectorsum:"Součet vektorů")
+# shellcheck source=../../scripts/lib/programs.sh
+source "$(dirname "$0")/../../scripts/lib/programs.sh"
+mapfile -t entries < <(programs)
 
 failures=0
 check() { # <what> <command...>: passes when the command succeeds
@@ -43,8 +45,8 @@ without_wayland() {
 
 case "$mode" in
 plain)
-    for entry in "${programs[@]}"; do
-        IFS=: read -r program dir _ <<<"$entry"
+    for entry in "${entries[@]}"; do
+        read -r program dir _ <<<"$entry"
         exe=$build/$dir/$program
         for option in --help --version; do
             # No display is needed to answer, and other arguments do not matter.
@@ -132,8 +134,9 @@ x11)
     export DISPLAY
     unset WAYLAND_DISPLAY QT_QPA_PLATFORM
 
-    for entry in "${programs[@]}"; do
-        IFS=: read -r program dir caption <<<"$entry"
+    for entry in "${entries[@]}"; do
+        read -r program dir _ <<<"$entry"
+        caption=$(program_caption "$dir")
         ln -s "$(realpath "$build/$dir/$program")" "$work/${program,,}"
         "$work/${program,,}" -reverse -qwindowtitle Jiny -name jiny -platform offscreen \
             >"$work/out" 2>"$work/err" &

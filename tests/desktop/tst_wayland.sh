@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# Both programs on a Wayland compositor (a headless Weston), with no X server to fall back to:
+# The programs on a Wayland compositor (a headless Weston), with no X server to fall back to:
 # each starts natively and keeps running, its window carrying its app id; and Sferon's window
 # appears and calculates (tst_wayland_sferon).
 # Usage: tst_wayland.sh <build dir> <tst_wayland_sferon>   exit 77: Weston or Qt's Wayland
 # plugin is not installed
 set -uo pipefail
 build=$1 test_program=$2
+# shellcheck source=../../scripts/lib/programs.sh
+source "$(dirname "$0")/../../scripts/lib/programs.sh"
 
 command -v weston >/dev/null || { echo "skipped: weston is not installed (Debian package weston)"; exit 77; }
 plugins=$(qtpaths6 --plugin-dir 2>/dev/null || echo /usr/lib/x86_64-linux-gnu/qt6/plugins)
@@ -34,13 +36,14 @@ for _ in $(seq 100); do
 done
 [[ -S $work/$WAYLAND_DISPLAY ]] || { cat "$work/weston.log"; echo "FAIL: weston did not start"; exit 1; }
 
-for entry in Sferon:intersection Vektum:vectorsum; do
-    IFS=: read -r program dir <<<"$entry"
+mapfile -t entries < <(programs)
+for entry in "${entries[@]}"; do
+    read -r program dir app_id _ <<<"$entry"
     # Still running when `timeout` stops it (124); WAYLAND_DEBUG shows the requests it made.
     WAYLAND_DEBUG=client timeout 3 "$build/$dir/$program" >"$work/out" 2>"$work/err"
     rc=$?
     check "$program keeps running on Wayland (ended with $rc)" test $rc -eq 124
-    check "$program app id" grep -q "set_app_id(\"io.github.vector_geometry.${program,,}\")" "$work/err"
+    check "$program app id" grep -q "set_app_id(\"$app_id\")" "$work/err"
     grep -v '^\[' "$work/err" | sed "s/^/$program: /"
 done
 

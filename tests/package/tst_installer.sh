@@ -14,6 +14,9 @@
 # windows-installer).
 set -euo pipefail
 build=$1 plugin=$2
+# shellcheck source=../../scripts/lib/programs.sh
+source "$(dirname "$0")/../../scripts/lib/programs.sh"
+mapfile -t entries < <(programs)
 work=$(mktemp -d "$build/installer-test.XXXXXX")
 trap 'wineserver -k 2>/dev/null || true; rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*"; exit 1; }
@@ -150,16 +153,18 @@ wineserver -w
 files_now() { (cd "$drive" && find . -path ./windows -prune -o -print | LC_ALL=C sort); }
 files_now >"$work/files-before"
 
-# The Start-menu entries' names, by the user's language: the folder's default, then the
-# programs' (with the window each opens) and the uninstaller's.
+# The Start-menu entries' names, by the user's language: the folder's default, then each
+# program's, its AppStream name (with the window it opens, by the caption of its definition),
+# and the uninstaller's.
 links() {
-    if [[ $1 == cs_CZ ]]; then
-        printf '%s\n' "Sferon a Vektum" "Průsečíky přímky s kulovou plochou|Průsečíky přímky s kulovou plochou" \
-            "Součet vektorů|Součet vektorů" "Odinstalovat Sferon a Vektum|"
-    else
-        printf '%s\n' "Sferon and Vektum" "Line and Sphere Intersections|Průsečíky přímky s kulovou plochou" \
-            "Sum of Vectors|Součet vektorů" "Uninstall Sferon and Vektum|"
-    fi
+    local lang='' entry program dir app_id
+    [[ $1 == cs_CZ ]] && lang=' xml:lang="cs"'
+    if [[ -n $lang ]]; then echo "Sferon a Vektum"; else echo "Sferon and Vektum"; fi
+    for entry in "${entries[@]}"; do
+        read -r program dir app_id _ <<<"$entry"
+        echo "$(sed -n "s|^ *<name$lang>\(.*\)</name>|\1|p" "$programs_root/data/$app_id.metainfo.xml")|$(program_caption "$dir")"
+    done
+    if [[ -n $lang ]]; then echo "Odinstalovat Sferon a Vektum|"; else echo "Uninstall Sferon and Vektum|"; fi
 }
 link_files=$( (links en_US; links cs_CZ) | sed -n 's/|.*/.lnk/p')
 
@@ -176,9 +181,14 @@ entry() {
 }
 value() { awk -F'\t' -v name="$2" '$1 == name { print $3 }' <<<"$1"; }
 # Folders of ours on disk: those holding a program or an uninstaller.
+ours=(-name Uninstall.exe)
+for entry in "${entries[@]}"; do
+    read -r program _ <<<"$entry"
+    ours+=(-o -name "$program.exe")
+done
 our_folders() {
-    (cd "$drive" && find . -path ./windows -prune -o \( -name Sferon.exe -o -name Vektum.exe \
-        -o -name Uninstall.exe \) -printf '%h\n' | sed 's|^\./||' | LC_ALL=C sort -u)
+    (cd "$drive" && find . -path ./windows -prune -o \( "${ours[@]}" \) -printf '%h\n' |
+        sed 's|^\./||' | LC_ALL=C sort -u)
 }
 # Start-menu folders holding an entry of ours, each with its entries.
 our_menus() {
@@ -245,7 +255,8 @@ check_removed() {
     [[ -z $left ]] || fail "left in the file system: $left"
     # Any key or value of ours, in either registry view, under the machine's or the user's keys
     # (Wine keeps them in these files, written out when its server ends).
-    left=$(grep -aiE 'vector-geometry|Sferon|Vektum' "$WINEPREFIX"/system.reg "$WINEPREFIX"/user.reg || true)
+    left=$(grep -aiE "vector-geometry|$(program_names | paste -sd'|')" "$WINEPREFIX"/system.reg \
+        "$WINEPREFIX"/user.reg || true)
     [[ -z $left ]] || fail "left in the registry: $left"
     echo "    disk: nothing of ours; 64-bit entry: none; 32-bit entry: none; Start menu: nothing of ours;" \
         "registry: no key or value of ours (publisher's key included)"
@@ -285,7 +296,8 @@ step() {
         wineserver -w
         ((status == 0)) || fail "the installer exited with $status"
         folder=${arg:-${installed:-$default_folder}}
-        installed_menu=${chosen_menu:-${installed_menu:-$(links "$locale" | head -1)}}
+        # (sed, not head: links writes line by line, which head's early exit would break)
+        installed_menu=${chosen_menu:-${installed_menu:-$(links "$locale" | sed -n 1p)}}
         installed=$folder installed_version=$version_now
         check_installed "$installed" "$installed_version" "$installed_menu" "$locale" ;;
     shortcuts) # each started as a click in the Start menu starts it: start.exe hands the .lnk to

@@ -2,14 +2,18 @@
 # SPDX-License-Identifier: MIT
 # Usage: tst_version.sh <build dir> <source dir>
 # Every place that shows the version shows that of the changelog's latest entry: the package
-# names in the README; on Linux both programs' --version, the Debian package's file name and
+# names in the README; on Linux every program's --version, the Debian package's file name and
 # Version field, the manual pages and the newest AppStream release; for Windows the zip's and the
-# installer's names, the version the installer records, and both programs' version resources
+# installer's names, the version the installer records, and every program's version resources
 # (fixed and string versions in the Czech and English tables, beside the copyright line of
 # LICENSE).
 # Exit status 77 (reported as skipped): a tool a row needs is not installed.
 set -euo pipefail
 build=$1 source=$2
+# shellcheck source=../../scripts/lib/programs.sh
+source "$source/scripts/lib/programs.sh"
+mapfile -t entries < <(programs)
+mapfile -t names < <(program_names)
 work=$(mktemp -d "$build/version-test.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 
@@ -41,7 +45,7 @@ while read -r name; do
     row "README's $name..." "${name#vector-geometry?}" "$version"
 done < <(grep -o 'vector-geometry[-_][0-9][0-9.]*[0-9]' "$source/README.md" | sort -u)
 
-if [[ -f $build/bin/Sferon.exe ]]; then
+if [[ -f $build/bin/${names[0]}.exe ]]; then
     need wrestool icoutils
     need makensis nsis
     # The strings of a version resource as "<table> <key> <value>" lines. In its UTF-16 each
@@ -61,7 +65,7 @@ if [[ -f $build/bin/Sferon.exe ]]; then
         printf '%d.%d.%d.%d' "0x${ms:6:2}${ms:4:2}" "0x${ms:2:2}${ms:0:2}" "0x${ls:6:2}${ls:4:2}" \
             "0x${ls:2:2}${ls:0:2}"
     }
-    for program in Sferon Vektum; do
+    for program in "${names[@]}"; do
         exe=$build/bin/$program.exe
         row "$program.exe FILEVERSION" "$(fixed_of "$exe")" "$version.0"
         strings_of "$exe" >"$work/strings"
@@ -95,13 +99,15 @@ else
     need dpkg-deb dpkg
     need dpkg-shlibdeps dpkg-dev
     need file file
-    row "Sferon --version" "$("$build/intersection/Sferon" --version)" "Sferon $version"
-    row "Vektum --version" "$("$build/vectorsum/Vektum" --version)" "Vektum $version"
+    for entry in "${entries[@]}"; do
+        read -r program dir _ <<<"$entry"
+        row "$program --version" "$("$build/$dir/$program" --version)" "$program $version"
+    done
     deb=$(package DEB)
     row ".deb" "$(basename "$deb")" "vector-geometry_${version}_$(dpkg --print-architecture).deb"
     row "dpkg-deb -f Version" "$(dpkg-deb -f "$deb" Version)" "$version"
     dpkg-deb -x "$deb" "$work/root"
-    for program in Sferon Vektum; do
+    for program in "${names[@]}"; do
         row "$program.1 footer" "$(zcat "$work/root/usr/share/man/man1/$program.1.gz" |
             sed -n 's/^\.TH [A-Z]* 1 [0-9-]* "\([^"]*\)".*/\1/p')" "vector-geometry $version"
     done

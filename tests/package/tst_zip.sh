@@ -8,6 +8,10 @@
 # zip_check plugin reports what the window shows after "Výpočet".
 set -euo pipefail
 build=$1 objdump=$2 plugin=$3
+# shellcheck source=../../scripts/lib/programs.sh
+source "$(dirname "$0")/../../scripts/lib/programs.sh"
+mapfile -t entries < <(programs)
+mapfile -t names < <(program_names)
 work=$(mktemp -d "$build/zip-test.XXXXXX")
 trap 'wineserver -k 2>/dev/null || true; rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*"; exit 1; }
@@ -20,7 +24,7 @@ mkdir "$work/unpacked"
 root=$(ls -d "$work"/unpacked/*/)
 root=${root%/}
 
-for f in Sferon.exe Vektum.exe qt.conf plugins/platforms/qwindows.dll \
+for f in "${names[@]/%/.exe}" qt.conf plugins/platforms/qwindows.dll \
     plugins/styles/qwindowsvistastyle.dll \
     translations/qtbase_cs.qm fonts/LiberationSans-Regular.ttf \
     licenses/vector-geometry-LICENSE.txt licenses/LiberationSans-copyright.txt; do
@@ -31,7 +35,7 @@ done
 # Each program carries one (resource type 24, id 1): Windows 10 and 11 (one id for both), per-
 # monitor DPI awareness v2 as Qt sets it, the UTF-8 ANSI code page (Qt's FreeType engine opens
 # the shipped face by its ANSI name), version 6 of the common controls, no elevation.
-for program in Sferon Vektum; do
+for program in "${names[@]}"; do
     manifest=$(wrestool -x --raw --type=24 --name=1 "$root/$program.exe" 2>/dev/null | tr -d '\r' || true)
     [[ -n $manifest ]] || fail "$program.exe has no application manifest"
     while IFS='|' read -r what pattern; do
@@ -65,7 +69,7 @@ while IFS= read -r -d '' binary; do
     [[ $(stamp "$binary") == "$date" ]] ||
         fail "${binary#"$root"/} carries the time $(stamp "$binary"), not the package's date $date"
 done < <(find "$root" -iname '*.exe' -print0 -o -iname '*.dll' -print0)
-for program in Sferon Vektum; do
+for program in "${names[@]}"; do
     [[ $(stamp "$build/bin/$program.exe") == 0 ]] || fail "$program.exe as linked carries a link time"
 done
 echo "zip built twice: sha256 $(sha256sum <"$zip" | cut -c1-64) both times, $(wc -l <<<"$members") files" \
@@ -129,13 +133,17 @@ expected:
 $expected"
     echo "$program from the zip shows: ${shown//$'\n'/ | }"
 }
-check Sferon.exe "Průsečíky přímky s kulovou plochou
-Pruseciky [4.069;4.138;4.207]; [1.931;-0.138;-2.207]
-Qt: &Undo"
-check Vektum.exe "Součet vektorů
-w= 9 10 10
-Qt: &Undo"
-check Sferon.exe "Průsečíky přímky s kulovou plochou
-Pruseciky [4.069;4.138;4.207]; [1.931;-0.138;-2.207]
-Qt: &Zpět" cs_CZ.UTF-8
+# Each window: its caption, what it shows after "Výpočet" (each window's own result, a row
+# here) and Qt's text; the first also for a Czech user.
+declare -A result=(
+    [Sferon]="Pruseciky [4.069;4.138;4.207]; [1.931;-0.138;-2.207]"
+    [Vektum]="w= 9 10 10"
+)
+for entry in "${entries[@]}"; do
+    read -r program dir _ <<<"$entry"
+    [[ -v result[$program] ]] || fail "no row in \$result for what $program shows"
+    window="$(program_caption "$dir")"$'\n'"${result[$program]}"
+    check "$program.exe" "$window"$'\n'"Qt: &Undo"
+    [[ $entry != "${entries[0]}" ]] || check "$program.exe" "$window"$'\n'"Qt: &Zpět" cs_CZ.UTF-8
+done
 echo "1 passed, 0 failed"

@@ -11,6 +11,9 @@
 # and the program's warning names the file it missed.
 set -euo pipefail
 build=$1 plugin=$2
+# shellcheck source=../../scripts/lib/programs.sh
+source "$(dirname "$0")/../../scripts/lib/programs.sh"
+mapfile -t entries < <(programs)
 work=$(mktemp -d "$build/zip-folders.XXXXXX")
 trap 'wineserver -k 2>/dev/null || true; rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*"; exit 1; }
@@ -52,12 +55,13 @@ wineserver -w
 rm -f "$WINEPREFIX/dosdevices/z:"
 cd "$drive"
 
-# What zip_check reports of <program>'s faces: every text in the shipped face, Sferon's menus
-# too (Vektum has none); and <yes|no>, whether the ANSI code page can spell its folder, so that
-# the rows below test what they say.
+# What zip_check reports of the faces of the program in <folder>: every text in the shipped
+# face, and its context menus' too where its window definition has an edit box or a result
+# line (StaticText5) to open them on; and <yes|no>, whether the ANSI code page can spell its
+# folder, so that the rows below test what they say.
 drawn() {
     local menus="Liberation Sans"
-    [[ $1 == Vektum.exe ]] && menus=nothing
+    grep -qE 'class="TEdit"|name="StaticText5"' "$programs_root/$1/form1.ui" || menus=nothing
     printf '%s\n' "texts: Liberation Sans" "menus: $menus" \
         "face file: fonts/LiberationSans-Regular.ttf" "ANSI code page spells the folder: $2"
 }
@@ -99,16 +103,17 @@ for row in "${rows[@]}"; do
     cp -r "$root" "$unix"
     if [[ $codepage == legacy ]]; then
         # An activeCodePage Windows does not know, of the same length: the locale's own.
-        perl -pi -e 's{>UTF-8</activeCodePage>}{>none.</activeCodePage>}' \
-            "$unix/Sferon.exe" "$unix/Vektum.exe"
+        perl -pi -e 's{>UTF-8</activeCodePage>}{>none.</activeCodePage>}' "$unix"/*.exe
     fi
-    for program in Sferon.exe Vektum.exe; do
+    for entry in "${entries[@]}"; do
+        read -r program dir _ <<<"$entry"
+        program=$program.exe
         run "$folder" "$program" "$locale"
-        [[ $shown == "$(drawn "$program" "$ansi")" ]] || fail "$name: $program in C:\\$folder drew:
+        [[ $shown == "$(drawn "$dir" "$ansi")" ]] || fail "$name: $program in C:\\$folder drew:
 $shown"
         ! grep -q "typeface" "$work/err" || fail "$name: $program warned: $(cat "$work/err")"
     done
-    echo "PASS: $name: C:\\$folder under $locale, $codepage code page: both windows in" \
+    echo "PASS: $name: C:\\$folder under $locale, $codepage code page: every window in" \
         "Liberation Sans from fonts\\"
     passed=$((passed + 1))
 done
@@ -117,12 +122,13 @@ done
 # and the warning says which file is missing, in Windows' words.
 cp -r "$root" "$drive/no-face"
 rm -r "$drive/no-face/fonts"
-run no-face Sferon.exe en_US.UTF-8
+read -r program _ <<<"${entries[0]}" # one program is enough: the folder is what they share
+run no-face "$program.exe" en_US.UTF-8
 expected="texts: no face (asked for Liberation Sans)"
-[[ $(head -n 1 <<<"$shown") == "$expected"* ]] || fail "without fonts\\ Sferon drew:
+[[ $(head -n 1 <<<"$shown") == "$expected"* ]] || fail "without fonts\\ $program drew:
 $shown"
 grep -q "face file: none" <<<"$shown" || fail "without fonts\\ a face has a file: $shown"
-warning="Sferon: the typeface Liberation Sans could not be loaded from \
+warning="$program: the typeface Liberation Sans could not be loaded from \
 C:\\no-face\\fonts\\LiberationSans-Regular.ttf, and no other face is installed: the windows' \
 texts may not show at all"
 grep -qxF "$warning" <(tr -d '\r' <"$work/err") || fail "without fonts\\ the warning was:
