@@ -13,9 +13,8 @@ mode=$1 build=$2 source=$3
 source "$source/scripts/lib/programs.sh"
 mapfile -t entries < <(programs)
 
-need() { # <command> <Debian package>
-    command -v "$1" >/dev/null || { echo "skipped: $1 is not installed (Debian package $2)"; exit 77; }
-}
+# shellcheck source=../support/checks.sh
+source "$source/tests/support/checks.sh"
 need desktop-file-validate desktop-file-utils
 need appstreamcli appstream
 need file file
@@ -24,12 +23,6 @@ if [[ $mode == deb ]]; then
     need lintian lintian
 fi
 
-failures=0
-fail() {
-    echo "FAIL: $*"
-    failures=$((failures + 1))
-}
-pass() { echo "ok: $*"; }
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

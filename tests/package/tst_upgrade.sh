@@ -10,20 +10,13 @@
 set -euo pipefail
 build=$1 source=$2
 
-need() { # <command> <Debian package>
-    command -v "$1" >/dev/null || { echo "skipped: $1 is not installed (Debian package $2)"; exit 77; }
-}
+# shellcheck source=../support/checks.sh
+source "$source/tests/support/checks.sh"
 need dpkg-shlibdeps dpkg-dev
 need dpkg-parsechangelog dpkg-dev
 need file file
 [[ $(id -u) == 0 ]] || { echo "skipped: dpkg installs only as root"; exit 77; }
 
-failures=0
-fail() {
-    echo "FAIL: $*"
-    failures=$((failures + 1))
-}
-pass() { echo "ok: $*"; }
 
 work=$(mktemp -d)
 pids=()

@@ -21,7 +21,6 @@ version=$(sed -n '1s/^vector-geometry (\([^)]*\)).*/\1/p' "$source/data/changelo
 [[ $version =~ ^[0-9]+\.[0-9]+\.[0-9]+$ ]] || { echo "FAIL: data/changelog's first line: '$version'"; exit 1; }
 copyright=$(grep -m1 '^Copyright ' "$source/LICENSE")
 echo "the changelog's version: $version"
-failures=0
 # row <what> <shown> <expected>
 row() {
     if [[ $2 == "$3" ]]; then
@@ -31,9 +30,8 @@ row() {
         failures=$((failures + 1))
     fi
 }
-need() { # <command> <Debian package>
-    command -v "$1" >/dev/null || { echo "skipped: $1 is not installed (Debian package $2)"; exit 77; }
-}
+# shellcheck source=../support/checks.sh
+source "$source/tests/support/checks.sh"
 package() { # <generator>: the package's file
     "${CPACK:-cpack}" -G "$1" --config "$build/CPackConfig.cmake" -B "$work/$1" >"$work/cpack.log" 2>&1 ||
         { cat "$work/cpack.log"; exit 1; }
