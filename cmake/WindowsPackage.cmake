@@ -104,7 +104,6 @@ set(CPACK_NSIS_INSTALL_ROOT "$PROGRAMFILES64")
 set(CPACK_NSIS_MANIFEST_DPI_AWARE ON)
 set(uninstall_key "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\${CPACK_PACKAGE_INSTALL_REGISTRY_KEY}")
 
-file(STRINGS ${PROJECT_SOURCE_DIR}/LICENSE copyright REGEX "^Copyright " LIMIT_COUNT 1)
 list(GET PROGRAMS 0 first_program) # whose icon the installer shows, whose homepage it names
 file(READ ${PROJECT_SOURCE_DIR}/data/${PROGRAM_${first_program}_APP_ID}.metainfo.xml metainfo)
 string(REGEX MATCH "<url type=\"homepage\">([^<]*)</url>" _ "${metainfo}")
@@ -141,9 +140,9 @@ SetDateSave off
 !include FileFunc.nsh
 !define REGISTRY_KEY "@CPACK_PACKAGE_INSTALL_REGISTRY_KEY@"
 !define STARTMENU_KEY "Software\@CPACK_PACKAGE_VENDOR@\@CPACK_PACKAGE_INSTALL_REGISTRY_KEY@"
-!define COPYRIGHT "@copyright@"
-!define COMPANY_CS "Přispěvatelé vector-geometry"
-!define COMPANY_EN "The vector-geometry contributors"
+!define COPYRIGHT "@WINDOWS_COPYRIGHT@"
+!define COMPANY_CS "@WINDOWS_COMPANY_CS@"
+!define COMPANY_EN "@WINDOWS_COMPANY_EN@"
 !macro PROGRAM_LINKS
 @program_links@!macroend
 !macro FIND_OPEN_PROGRAM UN

@@ -18,6 +18,14 @@ foreach(dll libstdc++-6.dll libwinpthread-1.dll)
     list(APPEND WINDOWS_DLL_DIRS ${dir})
 endforeach()
 
+# Who makes the programs, in Czech and English, and the copyright line of LICENSE: what the
+# programs' version resources and the installer's show.
+set(WINDOWS_COMPANY_CS "Přispěvatelé vector-geometry")
+set(WINDOWS_COMPANY_EN "The vector-geometry contributors")
+file(STRINGS ${PROJECT_SOURCE_DIR}/LICENSE WINDOWS_COPYRIGHT REGEX "^Copyright " LIMIT_COUNT 1)
+set_property(DIRECTORY ${PROJECT_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
+    ${PROJECT_SOURCE_DIR}/LICENSE)
+
 # No link time in the PE header of what is linked here: the same source, the same bytes.
 add_link_options(LINKER:--no-insert-timestamp)
 
@@ -41,8 +49,6 @@ function(windows_program program id app_id)
     set(TITLE_EN ${CMAKE_MATCH_1})
     string(REGEX MATCH "<summary xml:lang=\"cs\">([^<]*)</summary>" _ "${metainfo}")
     set(TITLE_CS ${CMAKE_MATCH_1})
-    file(STRINGS ${PROJECT_SOURCE_DIR}/LICENSE COPYRIGHT REGEX "^Copyright " LIMIT_COUNT 1)
-    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/LICENSE)
     set(rc ${CMAKE_CURRENT_BINARY_DIR}/${id}.rc)
     configure_file(${PROJECT_SOURCE_DIR}/cmake/windows/program.rc.in ${rc} @ONLY)
     set_source_files_properties(${rc} PROPERTIES OBJECT_DEPENDS "${ICON};${MANIFEST}"
