@@ -46,6 +46,9 @@ private slots:
         QTest::newRow("a paste of one character joins no typed run")
             << QStringList{"set:1", "type:12", "edit:123", "type:1234", "undo", "undo", "undo"}
             << QStringList{"123|3", "12|2", "1|1"};
+        QTest::newRow("a key that types two characters joins no typed run")
+            << QStringList{"set:1", "type:12", "type:12ab", "type:12abc", "undo", "undo", "undo"}
+            << QStringList{"12ab|4", "12|2", "1|1"};
         QTest::newRow("a key typed over a selection is a step of its own")
             << QStringList{"set:12", "type:13", "type:134", "undo", "undo", "undo"}
             << QStringList{"13|2", "12|2", "-"};

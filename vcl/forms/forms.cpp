@@ -21,8 +21,6 @@
 #endif
 
 #include <algorithm>
-#include <cstdlib>
-#include <new>
 
 TApplication *Application = nullptr;
 
@@ -61,17 +59,6 @@ QAccessibleInterface *FormAccessible(const QString &className, QObject *object) 
 }
 
 } // namespace
-
-bool vcl::RoomToLayOut(qsizetype characters) {
-    // What Qt's line and text layouts take per character, measured on 10 Mi digits, with room.
-    constexpr std::size_t kBytesPerCharacter = 64;
-    if (characters < 65536)
-        return true;
-    void *volatile room = std::malloc(std::size_t(characters) * kBytesPerCharacter);
-    const bool there = room != nullptr;
-    std::free(room);
-    return there;
-}
 
 // ---- TForm -----------------------------------------------------------------------------------
 
@@ -267,8 +254,7 @@ void TApplication::HandleException(TObject *sender, const Exception &e) noexcept
 }
 
 void TApplication::ShowException(TObject *sender, const Exception &e) {
-    if (!vcl::RoomToLayOut(qsizetype(e.Message().size())))
-        throw std::bad_alloc();
+    vcl::CheckRoomToLayOut(qsizetype(e.Message().size()));
     // Over the window of the control that reported it: a middle-click paste leaves no window
     // active, and what is active need not be where the error came from.
     QWidget *over = nullptr;

@@ -55,10 +55,11 @@ template <class Report> void ReportCurrentException(Report &&report) noexcept {
     }
 }
 
-// Whether there is room for Qt to lay out a text of `characters`: asked for and given back at
-// once. Qt's text layout does not check its own allocations (it writes through the null pointer
-// of one that failed), so a long text is handed to a widget only after this says yes.
-bool RoomToLayOut(qsizetype characters);
+// Throws std::bad_alloc, as the allocation itself would, where there is no room for Qt to lay
+// out a text of `characters`: asked for and given back at once. Qt's text layout does not check
+// its own allocations (it writes through the null pointer of one that failed), so a long text
+// is handed to a widget only after this. In a file of its own, so that a test can link its own.
+void CheckRoomToLayOut(qsizetype characters);
 } // namespace vcl
 
 // An event handler: a published member function of a form, given the control that raised the
