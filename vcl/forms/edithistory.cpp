@@ -7,12 +7,10 @@
 namespace vcl {
 
 void EditHistory::Record(const QString &before, const QString &after, bool typed) {
-    if (before != text_) {
+    if (before != text_)
         undo_.clear();
-        redo_.clear();
-    }
-    text_ = after;
     redo_.clear();
+    text_ = after;
     const qsizetype shorter = std::min(before.size(), after.size());
     qsizetype head = 0;
     while (head < shorter && before.at(head) == after.at(head))

@@ -88,6 +88,7 @@ public:
         document()->setDocumentMargin(0);
         document()->setUndoRedoEnabled(false);
         setLayoutDirection(Qt::LeftToRight);
+        // Anywhere: at words only, Qt takes minutes over a megabyte without spaces.
         setWordWrapMode(QTextOption::WrapAnywhere);
     }
 
@@ -99,8 +100,6 @@ public:
             return;
         shown_ = true;
         setPlainText(drawn_);
-        // Anywhere: at words only, Qt takes minutes over a megabyte without spaces.
-        setWordWrapMode(QTextOption::WrapAnywhere);
         // The sentence is English: left to right, whatever the quoted text starts with.
         QTextOption option = document()->defaultTextOption();
         option.setTextDirection(Qt::LeftToRight);

@@ -42,8 +42,10 @@ void ApplyProgramIcon(QWidget *form) {
     const QDir icons(QStringLiteral(":/icons"));
     for (const QString &size : icons.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
         const int side = size.section(QLatin1Char('x'), 0, 0).toInt();
-        for (const QString &file : QDir(icons.filePath(size)).entryList({"*.png"}, QDir::Files))
-            icon.addFile(icons.filePath(size + QLatin1Char('/') + file), QSize(side, side));
+        // Matched by hand: a name filter compiles a regular expression at every start.
+        for (const QString &file : QDir(icons.filePath(size)).entryList(QDir::Files))
+            if (file.endsWith(QLatin1String(".png")))
+                icon.addFile(icons.filePath(size + QLatin1Char('/') + file), QSize(side, side));
     }
     if (!icon.isNull())
         form->setWindowIcon(icon);
@@ -62,7 +64,7 @@ QAccessibleInterface *FormAccessible(const QString &className, QObject *object) 
 
 // ---- TForm -----------------------------------------------------------------------------------
 
-TForm::TForm(TComponent *Owner) : QWidget(Owner, Qt::Window) {
+TForm::TForm(TComponent *Owner) : TFormBase(Owner, Qt::Window) {
     setAutoFillBackground(true);
     setBackgroundRole(QPalette::Button);
     QAccessible::installFactory(FormAccessible); // once: Qt keeps each factory once

@@ -81,16 +81,11 @@ struct THandler {
 // FontName/FontHeight (the window font), OnCreate (a handler's name).
 // On any control: FontName/FontHeight; on labels and static texts also FontCharset; OnClick
 // on buttons.
-class TForm : public QWidget {
+using TFormBase = vcl::Captioned<QWidget, QWidget, &QWidget::windowTitle, &QWidget::setWindowTitle>;
+class TForm : public TFormBase {
     Q_OBJECT
-    Q_PROPERTY(QString Caption READ caption WRITE setCaption)
 public:
     explicit TForm(TComponent *Owner = nullptr);
-
-    QString caption() const { return windowTitle(); }
-    void setCaption(const QString &caption) { setWindowTitle(caption); }
-
-    vcl::TextProperty<QWidget, &QWidget::windowTitle, &QWidget::setWindowTitle> Caption{this};
 
     // Closes the form; closing the main form ends the program.
     void Close();

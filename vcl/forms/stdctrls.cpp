@@ -333,7 +333,7 @@ void TEdit::dropEvent(QDropEvent *e) {
     e->setAccepted(cut.isAccepted());
 }
 
-TButton::TButton(QWidget *parent) : QPushButton(parent) {
+TButton::TButton(QWidget *parent) : TButtonBase(parent) {
     setAutoDefault(false);
     setDefault(false);
 }

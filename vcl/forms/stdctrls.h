@@ -17,7 +17,6 @@
 // selection.
 class TCustomLabel : public QLabel {
     Q_OBJECT
-    Q_PROPERTY(QString Caption READ caption WRITE setCaption)
 public:
     explicit TCustomLabel(QWidget *parent = nullptr);
 
@@ -66,7 +65,6 @@ public:
 // holds changes nothing, its history included.
 class TEdit : public QLineEdit {
     Q_OBJECT
-    Q_PROPERTY(QString Text READ text WRITE setText)
 public:
     explicit TEdit(QWidget *parent = nullptr);
 
@@ -108,15 +106,10 @@ private:
 };
 
 // A push button that is never a default or cancel button: Enter and Esc press nothing.
-class TButton : public QPushButton {
+using TButtonBase =
+    vcl::Captioned<QPushButton, QAbstractButton, &QAbstractButton::text, &QAbstractButton::setText>;
+class TButton : public TButtonBase {
     Q_OBJECT
-    Q_PROPERTY(QString Caption READ caption WRITE setCaption)
 public:
     explicit TButton(QWidget *parent = nullptr);
-
-    QString caption() const { return text(); }
-    void setCaption(const QString &caption) { setText(caption); }
-
-    vcl::TextProperty<QAbstractButton, &QAbstractButton::text, &QAbstractButton::setText> Caption{
-        this};
 };
