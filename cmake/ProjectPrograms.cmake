@@ -35,7 +35,7 @@ function(add_window_program program)
         BASE ${PROJECT_SOURCE_DIR}/data/icons FILES ${pictures})
 
     add_executable(${program} main.cpp)
-    target_link_libraries(${program} PRIVATE ${P_WINDOW})
+    target_link_libraries(${program} PRIVATE ${P_WINDOW} vcl_program)
     target_compile_definitions(${program} PRIVATE PROGRAM_ID="${P_APP_ID}"
         PROGRAM_VERSION="${PROJECT_VERSION}")
     project_warnings(${program})

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "errorbox.h"
 
-#include "forms.h"
+#include "placement.h"
 
 #include <QAccessibleWidget>
 #include <QClipboard>
@@ -330,5 +330,5 @@ void TErrorBox::FitScreen() {
     const QRect near = over ? over->frameGeometry() : free;
     QRect outer(QPoint(), size().grownBy(frame_));
     outer.moveCenter(near.center());
-    move(TForm::PositionOnScreen(outer, free));
+    move(vcl::PositionOnScreen(outer, free));
 }

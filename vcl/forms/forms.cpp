@@ -3,6 +3,7 @@
 
 #include "errorbox.h"
 #include "fonts.h"
+#include "placement.h"
 #include "stdctrls.h"
 
 #include <QAbstractButton>
@@ -105,17 +106,7 @@ void TForm::ApplyGeometry() {
         screen = QGuiApplication::screenAt(outer.topLeft());
     if (!screen)
         screen = QGuiApplication::primaryScreen();
-    move(screen ? PositionOnScreen(outer, screen->availableGeometry()) : defined);
-}
-
-QPoint TForm::PositionOnScreen(const QRect &outer, const QRect &available) {
-    const auto fit = [](int start, int size, int areaStart, int areaSize) {
-        if (size >= areaSize)
-            return areaStart;
-        return std::clamp(start, areaStart, areaStart + areaSize - size);
-    };
-    return {fit(outer.x(), outer.width(), available.x(), available.width()),
-            fit(outer.y(), outer.height(), available.y(), available.height())};
+    move(screen ? vcl::PositionOnScreen(outer, screen->availableGeometry()) : defined);
 }
 
 void TForm::ApplyFonts() {

@@ -15,6 +15,7 @@
 // error it raises, so no exception ever unwinds through a Qt frame.
 
 #include "classes.h"
+#include "report.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -29,38 +30,6 @@
 
 class TApplication;
 class TForm;
-
-// The message of an allocation that failed, as the report shows it.
-inline constexpr char kOutOfMemory[] = "Out of memory";
-
-namespace vcl {
-// Calls `report` with what the exception being handled becomes in the error report: an
-// allocation that failed is "Out of memory", an error of this library (Exception) is itself,
-// another standard exception its what(), anything else "Unknown error". Only inside a catch
-// block. What `report` throws in turn is dropped: there is nowhere left to report it.
-template <class Report> void ReportCurrentException(Report &&report) noexcept {
-    try {
-        try {
-            throw;
-        } catch (const std::bad_alloc &) {
-            report(Exception(kOutOfMemory));
-        } catch (const Exception &e) {
-            report(e);
-        } catch (const std::exception &e) {
-            report(Exception(e.what()));
-        } catch (...) {
-            report(Exception("Unknown error"));
-        }
-    } catch (...) {
-    }
-}
-
-// Throws std::bad_alloc, as the allocation itself would, where there is no room for Qt to lay
-// out a text of `characters`: asked for and given back at once. Qt's text layout does not check
-// its own allocations (it writes through the null pointer of one that failed), so a long text
-// is handed to a widget only after this. In a file of its own, so that a test can link its own.
-void CheckRoomToLayOut(qsizetype characters);
-} // namespace vcl
 
 // An event handler: a published member function of a form, given the control that raised the
 // event.
@@ -94,11 +63,6 @@ public:
     // 96 dpi); the client area is the outer size less this frame.
     static constexpr int kDesignFrameWidth = 8;   // 4 px each side
     static constexpr int kDesignFrameHeight = 27; // 23 px caption and border, 4 px bottom
-
-    // Where a window whose outer rectangle is `outer` opens on a screen whose free area is
-    // `available`: where it fits, at its own place; otherwise moved just enough to fit, and
-    // where it is larger than the area, with its top left corner (caption, system menu) on it.
-    static QPoint PositionOnScreen(const QRect &outer, const QRect &available);
 
     // A form class lists its handlers here (see the top of this header); a form with none
     // keeps this empty one.

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "forms.h"
+#include "report.h"
 
 #include <cstdlib>
 #include <new>
