@@ -454,6 +454,42 @@ private slots:
         ours->close();
     }
 
+    // A text the program sets restarts the box's history, unless the box holds it already.
+    // Each action in turn: "set:T" the program sets T, "keys:T" T is typed, "undo" Ctrl+Z,
+    // noted as the text it leaves.
+    void programTextRestartsHistory_data() {
+        QTest::addColumn<QStringList>("actions");
+        QTest::addColumn<QStringList>("noted");
+        QTest::newRow("another text starts afresh")
+            << QStringList{"set:1", "keys:2", "set:5", "keys:6", "undo", "undo"}
+            << QStringList{"5", "5"};
+        QTest::newRow("the text the box holds changes nothing")
+            << QStringList{"set:1", "keys:2", "set:12", "keys:ab", "undo", "undo"}
+            << QStringList{"1", "1"};
+    }
+    void programTextRestartsHistory() {
+        QFETCH(QStringList, actions);
+        QFETCH(QStringList, noted);
+        QWidget window;
+        auto *edit = new TEdit(&window);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QStringList seen;
+        for (const QString &action : std::as_const(actions)) {
+            const QString text = action.section(QLatin1Char(':'), 1);
+            if (action.startsWith("set:")) {
+                edit->setText(text);
+            } else if (action.startsWith("keys:")) {
+                edit->end(false);
+                QTest::keyClicks(edit, text);
+            } else {
+                QTest::keySequence(edit, QKeySequence::keyBindings(QKeySequence::Undo).value(0));
+                seen << edit->text();
+            }
+        }
+        QCOMPARE(seen, noted);
+    }
+
     // What stays of a pasted text: the text up to its first line break, nothing else changed.
     // clang-format off
     void firstLine_data() {

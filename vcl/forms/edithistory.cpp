@@ -6,11 +6,10 @@
 
 namespace vcl {
 
-void EditHistory::Record(const QString &before, const QString &after, bool typed) {
-    if (before != text_)
-        undo_.clear();
-    redo_.clear();
-    text_ = after;
+// The step is put together before anything changes, so a failed allocation leaves the history
+// as it was.
+void EditHistory::Record(const QString &after, bool typed) {
+    const QString &before = text_;
     const qsizetype shorter = std::min(before.size(), after.size());
     qsizetype head = 0;
     while (head < shorter && before.at(head) == after.at(head))
@@ -24,6 +23,8 @@ void EditHistory::Record(const QString &before, const QString &after, bool typed
     step.typed = typed && step.removed.size() + step.inserted.size() == 1;
     if (!Merged(step))
         undo_.push_back(std::move(step));
+    redo_.clear();
+    text_ = after;
 }
 
 bool EditHistory::Merged(const Step &step) {

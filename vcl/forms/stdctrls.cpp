@@ -150,7 +150,7 @@ bool TEdit::CanRedo() const { return !isReadOnly() && history_.CanRedo(); }
 void TEdit::Edited(const QString &text) {
     // An undo or redo: the history already ends in it.
     if (text != history_.Text())
-        history_.Record(QString(history_.Text()), text, typing_); // a copy: Record changes it
+        history_.Record(text, typing_);
     // Qt's own steps, which QLineEdit::undo() would take back past this history: the text set
     // again has none. Not while an input method composes, whose text a new one would drop.
     if ((isUndoAvailable() || isRedoAvailable()) && !composing_) {
