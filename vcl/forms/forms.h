@@ -21,10 +21,8 @@
 #include <QWidget>
 
 #include <cstddef>
-#include <exception>
 #include <functional>
 #include <memory>
-#include <new>
 #include <span>
 #include <vector>
 
