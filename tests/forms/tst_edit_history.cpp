@@ -20,6 +20,12 @@ private slots:
         QTest::newRow("a typed run is one step")
             << QStringList{"restart:12", "type:125", "type:1256", "undo", "undo", "redo", "redo"}
             << QStringList{"12|2", "-", "1256|4", "-"};
+        QTest::newRow("typing before the same character goes on with the run")
+            << QStringList{"restart:45", "type:415", "type:41.5", "type:41.55", "undo", "undo"}
+            << QStringList{"45|1", "-"};
+        QTest::newRow("Backspace beside the same character goes on with the run")
+            << QStringList{"restart:12322", "type:1222", "type:122", "undo", "undo"}
+            << QStringList{"12322|3", "-"};
         QTest::newRow("typing elsewhere is a step of its own")
             << QStringList{"restart:12", "type:125", "type:0125", "undo", "undo", "undo"}
             << QStringList{"125|0", "12|2", "-"};

@@ -314,10 +314,6 @@ private slots:
         // Qt's own history is out of reach: its undo does nothing, the box's takes the edit back.
         edit->QLineEdit::undo();
         QCOMPARE(edit->text(), result);
-        // Typed before a "5", a "5" is recorded after it (a step is found by comparing the
-        // texts), which breaks the typed run in two.
-        if (way == "typed" && cursor < before.size())
-            return;
         QTest::keySequence(edit, QKeySequence::keyBindings(QKeySequence::Undo).value(0));
         QCOMPARE(edit->text(), before);
     }
