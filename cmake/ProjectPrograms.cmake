@@ -66,7 +66,7 @@ function(add_window_program program)
         BASE ${PROJECT_SOURCE_DIR}/data/icons FILES ${pictures})
 
     add_executable(${program} main.cpp)
-    target_link_libraries(${program} PRIVATE ${window})
+    target_link_libraries(${program} PRIVATE ${window} vcl_program)
     target_compile_definitions(${program} PRIVATE PROGRAM_ID="${app_id}"
         PROGRAM_VERSION="${PROJECT_VERSION}")
     project_warnings(${program})

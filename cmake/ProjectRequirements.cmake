@@ -4,7 +4,7 @@
 # need is looked for only when they are built (BUILD_TESTING, from CTest).
 include(FeatureSummary)
 
-find_package(Qt6 6.4 COMPONENTS Widgets Test)
+find_package(Qt6 6.4 COMPONENTS Core Widgets Test)
 set_package_properties(Qt6 PROPERTIES TYPE REQUIRED
     DESCRIPTION "Qt 6 Widgets, Test, moc and uic (Debian package qt6-base-dev)"
     PURPOSE "The windows and their tests")

@@ -454,33 +454,40 @@ private slots:
         ours->close();
     }
 
-    // A window opens at its definition's place wherever that lies on the screen's free area, and
-    // is otherwise moved just enough to lie on it, its top left corner first.
-    void positionOnScreen_data() {
-        QTest::addColumn<QRect>("outer");
-        QTest::addColumn<QRect>("available");
-        QTest::addColumn<QPoint>("position");
-        const QRect screen(0, 0, 640, 512);
-        QTest::newRow("fits") << QRect(191, 1, 300, 139) << screen << QPoint(191, 1);
-        QTest::newRow("fits exactly") << QRect(0, 0, 640, 512) << screen << QPoint(0, 0);
-        QTest::newRow("off the right: Sferon at twice the size")
-            << QRect(191, 1, 586, 139) << screen << QPoint(54, 1);
-        QTest::newRow("off the bottom") << QRect(10, 450, 200, 100) << screen << QPoint(10, 412);
-        QTest::newRow("off the left and top") << QRect(-30, -5, 200, 100) << screen << QPoint(0, 0);
-        QTest::newRow("wider than the screen")
-            << QRect(100, 20, 700, 100) << screen << QPoint(0, 20);
-        QTest::newRow("taller than the screen")
-            << QRect(100, 20, 200, 600) << screen << QPoint(100, 0);
-        QTest::newRow("free area below a panel")
-            << QRect(191, 1, 586, 139) << QRect(0, 32, 1280, 992) << QPoint(191, 32);
-        QTest::newRow("second screen")
-            << QRect(1900, 100, 586, 139) << QRect(1280, 0, 800, 600) << QPoint(1494, 100);
+    // A text the program sets restarts the box's history, unless the box holds it already.
+    // Each action in turn: "set:T" the program sets T, "keys:T" T is typed, "undo" Ctrl+Z,
+    // noted as the text it leaves.
+    void programTextRestartsHistory_data() {
+        QTest::addColumn<QStringList>("actions");
+        QTest::addColumn<QStringList>("noted");
+        QTest::newRow("another text starts afresh")
+            << QStringList{"set:1", "keys:2", "set:5", "keys:6", "undo", "undo"}
+            << QStringList{"5", "5"};
+        QTest::newRow("the text the box holds changes nothing")
+            << QStringList{"set:1", "keys:2", "set:12", "keys:ab", "undo", "undo"}
+            << QStringList{"1", "1"};
     }
-    void positionOnScreen() {
-        QFETCH(QRect, outer);
-        QFETCH(QRect, available);
-        QFETCH(QPoint, position);
-        QCOMPARE(TForm::PositionOnScreen(outer, available), position);
+    void programTextRestartsHistory() {
+        QFETCH(QStringList, actions);
+        QFETCH(QStringList, noted);
+        QWidget window;
+        auto *edit = new TEdit(&window);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QStringList seen;
+        for (const QString &action : std::as_const(actions)) {
+            const QString text = action.section(QLatin1Char(':'), 1);
+            if (action.startsWith("set:")) {
+                edit->setText(text);
+            } else if (action.startsWith("keys:")) {
+                edit->end(false);
+                QTest::keyClicks(edit, text);
+            } else {
+                QTest::keySequence(edit, QKeySequence::keyBindings(QKeySequence::Undo).value(0));
+                seen << edit->text();
+            }
+        }
+        QCOMPARE(seen, noted);
     }
 
     // What stays of a pasted text: the text up to its first line break, nothing else changed.

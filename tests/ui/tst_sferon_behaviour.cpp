@@ -31,6 +31,17 @@
 #include <windows.h>
 #endif
 
+#include <new>
+#include <utility>
+
+// Set, the boxes' next check for room to lay a text out fails, as when memory runs out. This
+// definition is linked in place of the library's, which has a file of its own for it.
+static bool failNextRoomCheck = false;
+void vcl::CheckRoomToLayOut(qsizetype) {
+    if (std::exchange(failNextRoomCheck, false))
+        throw std::bad_alloc();
+}
+
 namespace {
 
 // Opens the in-place editor on a cell with a first key, as typing into the grid does.
@@ -300,6 +311,11 @@ private slots:
         QCOMPARE(edit->text(), result);
         if (target == "cell")
             QCOMPARE(Form1->StringGridU->cellText(0, 1), result);
+        // Qt's own history is out of reach: its undo does nothing, the box's takes the edit back.
+        edit->QLineEdit::undo();
+        QCOMPARE(edit->text(), result);
+        QTest::keySequence(edit, QKeySequence::keyBindings(QKeySequence::Undo).value(0));
+        QCOMPARE(edit->text(), before);
     }
 
     // The issue as a user meets it: a number copied with its line break calculates.
@@ -557,7 +573,7 @@ private slots:
         Form1->EditR->setFocus();
         Form1->EditR->end(false);
         QGuiApplication::clipboard()->setText("5");
-        TEdit::FailNextPasteAllocation();
+        failNextRoomCheck = true;
         QTest::keyClick(Form1->EditR, Qt::Key_V, Qt::ControlModifier);
         QCOMPARE(errors_, QStringList{"Out of memory"});
         QCOMPARE(Form1->EditR->text(), QString("4"));
@@ -592,7 +608,7 @@ private slots:
             QVERIFY(!QApplication::activeWindow());
         }
         Application->OnException = nullptr;
-        TEdit::FailNextPasteAllocation();
+        failNextRoomCheck = true;
         QPoint centre;
         QString text;
         CatchErrorBox(

@@ -37,4 +37,19 @@ private:
     Owner *owner_;
 };
 
+// A widget with a caption, the Qt text `Get` and `Set` stand for (members of `Owner`, `Base` or a
+// base of it): a definition's Caption sets it (uic calls setCaption), window code writes
+// `Form1->Caption = ...`.
+template <class Base, class Owner, QString (Owner::*Get)() const,
+          void (Owner::*Set)(const QString &)>
+class Captioned : public Base {
+public:
+    using Base::Base;
+
+    QString caption() const { return (this->*Get)(); }
+    void setCaption(const QString &caption) { (this->*Set)(caption); }
+
+    TextProperty<Owner, Get, Set> Caption{this};
+};
+
 } // namespace vcl

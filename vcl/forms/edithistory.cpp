@@ -6,13 +6,10 @@
 
 namespace vcl {
 
-void EditHistory::Record(const QString &before, const QString &after, bool typed) {
-    if (before != text_) {
-        undo_.clear();
-        redo_.clear();
-    }
-    text_ = after;
-    redo_.clear();
+// The step is put together before anything changes, so a failed allocation leaves the history
+// as it was.
+void EditHistory::Record(const QString &after, bool typed) {
+    const QString &before = text_;
     const qsizetype shorter = std::min(before.size(), after.size());
     qsizetype head = 0;
     while (head < shorter && before.at(head) == after.at(head))
@@ -26,25 +23,33 @@ void EditHistory::Record(const QString &before, const QString &after, bool typed
     step.typed = typed && step.removed.size() + step.inserted.size() == 1;
     if (!Merged(step))
         undo_.push_back(std::move(step));
+    redo_.clear();
+    text_ = after;
 }
 
 bool EditHistory::Merged(const Step &step) {
     if (!step.typed || undo_.empty() || !undo_.back().typed)
         return false;
     Step &last = undo_.back();
-    if (step.removed.isEmpty() && last.removed.isEmpty() &&
-        last.at + last.inserted.size() == step.at) {
+    // Typed or deleted beside the same character, it could have been anywhere along that
+    // character's run: the texts tell only the last place. The run before it may end earlier.
+    const QChar c = step.inserted.isEmpty() ? step.removed.front() : step.inserted.front();
+    qsizetype earliest = step.at;
+    while (earliest > 0 && text_.at(earliest - 1) == c)
+        --earliest;
+    const auto could = [&](qsizetype at) { return at >= earliest && at <= step.at; };
+    if (step.removed.isEmpty() && last.removed.isEmpty() && could(last.at + last.inserted.size())) {
         last.inserted += step.inserted; // typing on
         return true;
     }
     if (!step.inserted.isEmpty() || !last.inserted.isEmpty())
         return false;
-    if (step.at + 1 == last.at) { // Backspace
+    if (could(last.at - 1)) { // Backspace
         last.removed.prepend(step.removed);
-        last.at = step.at;
+        --last.at;
         return true;
     }
-    if (step.at == last.at) { // Delete
+    if (could(last.at)) { // Delete
         last.removed += step.removed;
         return true;
     }

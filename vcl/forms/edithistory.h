@@ -17,12 +17,11 @@ public:
     // The text the last step left, or the last undo or redo.
     const QString &Text() const { return text_; }
 
-    // An edit from `before` to `after`; `typed`: by a key that types or deletes, which merges
-    // with the run before it when it changes one character next to that run. A `before` other
-    // than Text() (the program set the text since) starts the history afresh. Drops what
-    // could be redone.
-    void Record(const QString &before, const QString &after, bool typed);
-    // No steps, ending in `text`.
+    // An edit from Text() to `after`; `typed`: by a key that types or deletes, which merges
+    // with the run before it when it changes one character next to that run. Drops what could
+    // be redone.
+    void Record(const QString &after, bool typed);
+    // No steps, ending in `text`: a text the program set.
     void Restart(const QString &text);
 
     bool CanUndo() const { return !undo_.empty(); }

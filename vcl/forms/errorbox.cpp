@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "errorbox.h"
 
-#include "forms.h"
+#include "placement.h"
 
 #include <QAccessibleWidget>
 #include <QClipboard>
@@ -88,6 +88,7 @@ public:
         document()->setDocumentMargin(0);
         document()->setUndoRedoEnabled(false);
         setLayoutDirection(Qt::LeftToRight);
+        // Anywhere: at words only, Qt takes minutes over a megabyte without spaces.
         setWordWrapMode(QTextOption::WrapAnywhere);
     }
 
@@ -99,8 +100,6 @@ public:
             return;
         shown_ = true;
         setPlainText(drawn_);
-        // Anywhere: at words only, Qt takes minutes over a megabyte without spaces.
-        setWordWrapMode(QTextOption::WrapAnywhere);
         // The sentence is English: left to right, whatever the quoted text starts with.
         QTextOption option = document()->defaultTextOption();
         option.setTextDirection(Qt::LeftToRight);
@@ -331,5 +330,5 @@ void TErrorBox::FitScreen() {
     const QRect near = over ? over->frameGeometry() : free;
     QRect outer(QPoint(), size().grownBy(frame_));
     outer.moveCenter(near.center());
-    move(TForm::PositionOnScreen(outer, free));
+    move(vcl::PositionOnScreen(outer, free));
 }

@@ -3,6 +3,7 @@
 
 #include "errorbox.h"
 #include "fonts.h"
+#include "placement.h"
 #include "stdctrls.h"
 
 #include <QAbstractButton>
@@ -21,8 +22,6 @@
 #endif
 
 #include <algorithm>
-#include <cstdlib>
-#include <new>
 
 TApplication *Application = nullptr;
 
@@ -44,8 +43,10 @@ void ApplyProgramIcon(QWidget *form) {
     const QDir icons(QStringLiteral(":/icons"));
     for (const QString &size : icons.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
         const int side = size.section(QLatin1Char('x'), 0, 0).toInt();
-        for (const QString &file : QDir(icons.filePath(size)).entryList({"*.png"}, QDir::Files))
-            icon.addFile(icons.filePath(size + QLatin1Char('/') + file), QSize(side, side));
+        // Matched by hand: a name filter compiles a regular expression at every start.
+        for (const QString &file : QDir(icons.filePath(size)).entryList(QDir::Files))
+            if (file.endsWith(QLatin1String(".png")))
+                icon.addFile(icons.filePath(size + QLatin1Char('/') + file), QSize(side, side));
     }
     if (!icon.isNull())
         form->setWindowIcon(icon);
@@ -62,20 +63,9 @@ QAccessibleInterface *FormAccessible(const QString &className, QObject *object) 
 
 } // namespace
 
-bool vcl::RoomToLayOut(qsizetype characters) {
-    // What Qt's line and text layouts take per character, measured on 10 Mi digits, with room.
-    constexpr std::size_t kBytesPerCharacter = 64;
-    if (characters < 65536)
-        return true;
-    void *volatile room = std::malloc(std::size_t(characters) * kBytesPerCharacter);
-    const bool there = room != nullptr;
-    std::free(room);
-    return there;
-}
-
 // ---- TForm -----------------------------------------------------------------------------------
 
-TForm::TForm(TComponent *Owner) : QWidget(Owner, Qt::Window) {
+TForm::TForm(TComponent *Owner) : TFormBase(Owner, Qt::Window) {
     setAutoFillBackground(true);
     setBackgroundRole(QPalette::Button);
     QAccessible::installFactory(FormAccessible); // once: Qt keeps each factory once
@@ -116,17 +106,7 @@ void TForm::ApplyGeometry() {
         screen = QGuiApplication::screenAt(outer.topLeft());
     if (!screen)
         screen = QGuiApplication::primaryScreen();
-    move(screen ? PositionOnScreen(outer, screen->availableGeometry()) : defined);
-}
-
-QPoint TForm::PositionOnScreen(const QRect &outer, const QRect &available) {
-    const auto fit = [](int start, int size, int areaStart, int areaSize) {
-        if (size >= areaSize)
-            return areaStart;
-        return std::clamp(start, areaStart, areaStart + areaSize - size);
-    };
-    return {fit(outer.x(), outer.width(), available.x(), available.width()),
-            fit(outer.y(), outer.height(), available.y(), available.height())};
+    move(screen ? vcl::PositionOnScreen(outer, screen->availableGeometry()) : defined);
 }
 
 void TForm::ApplyFonts() {
@@ -267,8 +247,7 @@ void TApplication::HandleException(TObject *sender, const Exception &e) noexcept
 }
 
 void TApplication::ShowException(TObject *sender, const Exception &e) {
-    if (!vcl::RoomToLayOut(qsizetype(e.Message().size())))
-        throw std::bad_alloc();
+    vcl::CheckRoomToLayOut(qsizetype(e.Message().size()));
     // Over the window of the control that reported it: a middle-click paste leaves no window
     // active, and what is active need not be where the error came from.
     QWidget *over = nullptr;

@@ -15,51 +15,19 @@
 // error it raises, so no exception ever unwinds through a Qt frame.
 
 #include "classes.h"
+#include "report.h"
 
 #include <QPointer>
 #include <QWidget>
 
 #include <cstddef>
-#include <exception>
 #include <functional>
 #include <memory>
-#include <new>
 #include <span>
 #include <vector>
 
 class TApplication;
 class TForm;
-
-// The message of an allocation that failed, as the report shows it.
-inline constexpr char kOutOfMemory[] = "Out of memory";
-
-namespace vcl {
-// Calls `report` with what the exception being handled becomes in the error report: an
-// allocation that failed is "Out of memory", an error of this library (Exception) is itself,
-// another standard exception its what(), anything else "Unknown error". Only inside a catch
-// block. What `report` throws in turn is dropped: there is nowhere left to report it.
-template <class Report> void ReportCurrentException(Report &&report) noexcept {
-    try {
-        try {
-            throw;
-        } catch (const std::bad_alloc &) {
-            report(Exception(kOutOfMemory));
-        } catch (const Exception &e) {
-            report(e);
-        } catch (const std::exception &e) {
-            report(Exception(e.what()));
-        } catch (...) {
-            report(Exception("Unknown error"));
-        }
-    } catch (...) {
-    }
-}
-
-// Whether there is room for Qt to lay out a text of `characters`: asked for and given back at
-// once. Qt's text layout does not check its own allocations (it writes through the null pointer
-// of one that failed), so a long text is handed to a widget only after this says yes.
-bool RoomToLayOut(qsizetype characters);
-} // namespace vcl
 
 // An event handler: a published member function of a form, given the control that raised the
 // event.
@@ -80,16 +48,11 @@ struct THandler {
 // FontName/FontHeight (the window font), OnCreate (a handler's name).
 // On any control: FontName/FontHeight; on labels and static texts also FontCharset; OnClick
 // on buttons.
-class TForm : public QWidget {
+using TFormBase = vcl::Captioned<QWidget, QWidget, &QWidget::windowTitle, &QWidget::setWindowTitle>;
+class TForm : public TFormBase {
     Q_OBJECT
-    Q_PROPERTY(QString Caption READ caption WRITE setCaption)
 public:
     explicit TForm(TComponent *Owner = nullptr);
-
-    QString caption() const { return windowTitle(); }
-    void setCaption(const QString &caption) { setWindowTitle(caption); }
-
-    vcl::TextProperty<QWidget, &QWidget::windowTitle, &QWidget::setWindowTitle> Caption{this};
 
     // Closes the form; closing the main form ends the program.
     void Close();
@@ -98,11 +61,6 @@ public:
     // 96 dpi); the client area is the outer size less this frame.
     static constexpr int kDesignFrameWidth = 8;   // 4 px each side
     static constexpr int kDesignFrameHeight = 27; // 23 px caption and border, 4 px bottom
-
-    // Where a window whose outer rectangle is `outer` opens on a screen whose free area is
-    // `available`: where it fits, at its own place; otherwise moved just enough to fit, and
-    // where it is larger than the area, with its top left corner (caption, system menu) on it.
-    static QPoint PositionOnScreen(const QRect &outer, const QRect &available);
 
     // A form class lists its handlers here (see the top of this header); a form with none
     // keeps this empty one.

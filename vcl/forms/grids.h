@@ -13,14 +13,6 @@
 // a cell's accessible name is its text, its description the labels of its row and column.
 class TStringGrid : public QTableWidget {
     Q_OBJECT
-    Q_PROPERTY(int ColCount READ colCount WRITE setColCount)
-    Q_PROPERTY(int RowCount READ rowCount WRITE setRowCount)
-    Q_PROPERTY(int FixedCols READ fixedCols WRITE setFixedCols)
-    Q_PROPERTY(int FixedRows READ fixedRows WRITE setFixedRows)
-    Q_PROPERTY(int DefaultColWidth READ defaultColWidth WRITE setDefaultColWidth)
-    Q_PROPERTY(int DefaultRowHeight READ defaultRowHeight WRITE setDefaultRowHeight)
-    Q_PROPERTY(TScrollStyle ScrollBars READ scrollBars WRITE setScrollBars)
-    Q_PROPERTY(TGridOptions Options READ options WRITE setOptions)
 public:
     enum TGridOption {
         goFixedVertLine = 0x01,
@@ -32,9 +24,7 @@ public:
         goTabs = 0x40, // Tab moves between cells instead of leaving the grid
     };
     Q_DECLARE_FLAGS(TGridOptions, TGridOption)
-    Q_FLAG(TGridOptions)
     enum TScrollStyle { ssNone, ssHorizontal, ssVertical, ssBoth };
-    Q_ENUM(TScrollStyle)
 
     explicit TStringGrid(QWidget *parent = nullptr);
 

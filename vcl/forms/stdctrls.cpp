@@ -13,13 +13,12 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QScopedValueRollback>
 #include <QStyleHints>
 #include <QValidator>
 #include <QVariant>
 
-#include <cstdlib>
 #include <limits>
-#include <new>
 
 TCustomLabel::TCustomLabel(QWidget *parent) : QLabel(parent) {
     setTextFormat(Qt::PlainText);
@@ -113,6 +112,13 @@ TEdit::TEdit(QWidget *parent) : QLineEdit(parent) {
     // No length limit of its own: a pasted text is kept whole, never cut to Qt's 32767.
     setMaxLength(std::numeric_limits<int>::max());
     setValidator(new OneLine(this));
+    connect(this, &QLineEdit::textEdited, this, &TEdit::Edited);
+    // An edit's textChanged comes after its textEdited, which has recorded it; any other change
+    // of the text is the program's.
+    connect(this, &QLineEdit::textChanged, this, [this](const QString &now) {
+        if (!showing_ && now != history_.Text())
+            history_.Restart(now);
+    });
 }
 
 qsizetype TEdit::LineBreak(QStringView text) {
@@ -138,53 +144,78 @@ QString TEdit::FirstLine(const QString &text) {
     return at < 0 ? text : text.left(at);
 }
 
-bool TEdit::CanUndo() const { return !isReadOnly() && !Stale() && history_.CanUndo(); }
-bool TEdit::CanRedo() const { return !isReadOnly() && !Stale() && history_.CanRedo(); }
+bool TEdit::CanUndo() const { return !isReadOnly() && history_.CanUndo(); }
+bool TEdit::CanRedo() const { return !isReadOnly() && history_.CanRedo(); }
 
-template <class F> void TEdit::Edited(F &&edit, bool typed) {
-    const QString before = text();
-    edit();
-    const QString after = text();
-    if (after.size() == before.size() && after == before)
-        return;
-    history_.Record(before, after, typed);
-    // Qt's line edit kept a record of each character of it, which it will never use.
-    constexpr qsizetype kLongEdit = 4096;
-    if (std::abs(after.size() - before.size()) > kLongEdit) {
+void TEdit::Edited(const QString &text) {
+    // An undo or redo: the history already ends in it.
+    if (text != history_.Text())
+        history_.Record(text, typing_);
+    // Qt's own steps, which QLineEdit::undo() would take back past this history: the text set
+    // again has none. Not while an input method composes, whose text a new one would drop.
+    if ((isUndoAvailable() || isRedoAvailable()) && !composing_) {
         const int cursor = cursorPosition();
-        setText(after);
-        setCursorPosition(cursor);
+        const int start = selectionStart();
+        const int length = int(selectedText().size());
+        const QScopedValueRollback showing(showing_, true);
+        setText(text);
+        if (start < 0)
+            setCursorPosition(cursor);
+        else if (cursor == start) // selected backwards
+            setSelection(start + length, -length);
+        else
+            setSelection(start, length);
     }
 }
 
 void TEdit::Show(const QString &shown, qsizetype cursor) {
-    setText(shown);
+    {
+        const QScopedValueRollback showing(showing_, true);
+        setText(shown);
+    }
     setCursorPosition(int(cursor));
-    // What the user's own edit would say: a grid's cell takes its editor's text from it.
+    // What Qt says of the user's own edit: the history and a grid's cell take it from there.
     emit textEdited(text());
 }
 
-// Where the text to show has no room, the step stays and the report says why.
-static bool RoomFor(QObject *sender, qsizetype characters) {
-    if (vcl::RoomToLayOut(characters))
-        return true;
-    if (Application)
-        Application->HandleException(sender, Exception(kOutOfMemory));
-    return false;
+template <class F> void TEdit::Guarded(F &&change) {
+    const QString before = text();
+    const int cursor = cursorPosition();
+    try {
+        change();
+    } catch (...) {
+        if (text().size() != before.size() || text() != before) {
+            setText(before);
+            setCursorPosition(cursor);
+        }
+        if (history_.Text() != text())
+            history_.Restart(text());
+        vcl::ReportCurrentException([this](const Exception &e) {
+            if (Application)
+                Application->HandleException(this, e);
+        });
+    }
 }
 
+// Where the text to show has no room, the step stays and the report says why.
 void TEdit::Undo() {
-    if (!CanUndo() || !RoomFor(this, history_.SizeAfterUndo()))
+    if (!CanUndo())
         return;
-    const qsizetype cursor = history_.Undo();
-    Show(history_.Text(), cursor);
+    Guarded([this] {
+        vcl::CheckRoomToLayOut(history_.SizeAfterUndo());
+        const qsizetype cursor = history_.Undo();
+        Show(history_.Text(), cursor);
+    });
 }
 
 void TEdit::Redo() {
-    if (!CanRedo() || !RoomFor(this, history_.SizeAfterRedo()))
+    if (!CanRedo())
         return;
-    const qsizetype cursor = history_.Redo();
-    Show(history_.Text(), cursor);
+    Guarded([this] {
+        vcl::CheckRoomToLayOut(history_.SizeAfterRedo());
+        const qsizetype cursor = history_.Redo();
+        Show(history_.Text(), cursor);
+    });
 }
 
 // The text is put together here, and shown at once: Qt's insert() would keep a record of each
@@ -193,35 +224,22 @@ void TEdit::Redo() {
 void TEdit::PasteFirstLine(QClipboard::Mode mode) {
     if (isReadOnly())
         return;
-    const QString before = text();
-    const int cursor = cursorPosition();
-    try {
+    Guarded([&] {
         const QString line = FirstLine(QGuiApplication::clipboard()->text(mode));
         if (line.isEmpty() && !hasSelectedText())
             return;
-        const qsizetype from = hasSelectedText() ? selectionStart() : cursor;
-        const qsizetype to = hasSelectedText() ? selectionEnd() : cursor;
-        if (failPasteAllocation_ || !vcl::RoomToLayOut(before.size() - (to - from) + line.size())) {
-            failPasteAllocation_ = false;
-            throw std::bad_alloc();
-        }
+        const QString before = text();
+        const qsizetype from = hasSelectedText() ? selectionStart() : cursorPosition();
+        const qsizetype to = hasSelectedText() ? selectionEnd() : cursorPosition();
+        const qsizetype size = before.size() - (to - from) + line.size();
+        vcl::CheckRoomToLayOut(size);
         QString after;
-        after.reserve(before.size() - (to - from) + line.size());
+        after.reserve(size);
         after += QStringView(before).left(from);
         after += line;
         after += QStringView(before).sliced(to);
-        history_.Record(before, after, false);
         Show(after, from + line.size());
-    } catch (const std::bad_alloc &) {
-        // What the box held stays; what no longer fits is reported.
-        if (text().size() != before.size() || text() != before) {
-            setText(before);
-            setCursorPosition(cursor);
-        }
-        history_.Restart(text());
-        if (Application)
-            Application->HandleException(this, Exception(kOutOfMemory));
-    }
+    });
 }
 
 void TEdit::keyPressEvent(QKeyEvent *e) {
@@ -234,8 +252,10 @@ void TEdit::keyPressEvent(QKeyEvent *e) {
         return;
     }
     if (!e->matches(QKeySequence::Paste)) {
-        Edited([&] { QLineEdit::keyPressEvent(e); },
-               !e->text().isEmpty() || e->key() == Qt::Key_Backspace || e->key() == Qt::Key_Delete);
+        const QScopedValueRollback typing(typing_, !e->text().isEmpty() ||
+                                                       e->key() == Qt::Key_Backspace ||
+                                                       e->key() == Qt::Key_Delete);
+        QLineEdit::keyPressEvent(e);
         return;
     }
     const bool selection = e->key() == Qt::Key_Insert &&
@@ -246,11 +266,8 @@ void TEdit::keyPressEvent(QKeyEvent *e) {
 }
 
 void TEdit::inputMethodEvent(QInputMethodEvent *e) {
-    Edited([&] { QLineEdit::inputMethodEvent(e); });
-}
-
-void TEdit::mouseMoveEvent(QMouseEvent *e) {
-    Edited([&] { QLineEdit::mouseMoveEvent(e); });
+    composing_ = !e->preeditString().isEmpty();
+    QLineEdit::inputMethodEvent(e);
 }
 
 void TEdit::mouseReleaseEvent(QMouseEvent *e) {
@@ -285,14 +302,12 @@ void TEdit::contextMenuEvent(QContextMenuEvent *e) {
     add("edit-undo", "&Undo", QKeySequence::Undo, CanUndo(), [this] { Undo(); });
     add("edit-redo", "&Redo", QKeySequence::Redo, CanRedo(), [this] { Redo(); });
     menu->addSeparator();
-    add("edit-cut", "Cu&t", QKeySequence::Cut, editable && selected && shown,
-        [this] { Edited([this] { cut(); }); });
+    add("edit-cut", "Cu&t", QKeySequence::Cut, editable && selected && shown, [this] { cut(); });
     add("edit-copy", "&Copy", QKeySequence::Copy, selected && shown, [this] { copy(); });
     add("edit-paste", "&Paste", QKeySequence::Paste,
         editable && !QGuiApplication::clipboard()->text().isEmpty(),
         [this] { PasteFirstLine(QClipboard::Clipboard); });
-    add("edit-delete", "Delete", QKeySequence::UnknownKey, editable && selected,
-        [this] { Edited([this] { del(); }); });
+    add("edit-delete", "Delete", QKeySequence::UnknownKey, editable && selected, [this] { del(); });
     menu->addSeparator();
     add("select-all", "Select All", QKeySequence::SelectAll,
         !text().isEmpty() && selectedText().size() != text().size(), [this] { selectAll(); });
@@ -305,7 +320,7 @@ void TEdit::dropEvent(QDropEvent *e) {
     const QMimeData *dropped = e->mimeData();
     if (!dropped || !dropped->hasText() ||
         FirstLine(dropped->text()).size() == dropped->text().size()) {
-        Edited([&] { QLineEdit::dropEvent(e); });
+        QLineEdit::dropEvent(e);
         return;
     }
     QMimeData line;
@@ -313,12 +328,12 @@ void TEdit::dropEvent(QDropEvent *e) {
     QDropEvent cut(e->position(), e->possibleActions(), &line, e->buttons(), e->modifiers(),
                    e->type());
     cut.setDropAction(e->dropAction());
-    Edited([&] { QLineEdit::dropEvent(&cut); });
+    QLineEdit::dropEvent(&cut);
     e->setDropAction(cut.dropAction());
     e->setAccepted(cut.isAccepted());
 }
 
-TButton::TButton(QWidget *parent) : QPushButton(parent) {
+TButton::TButton(QWidget *parent) : TButtonBase(parent) {
     setAutoDefault(false);
     setDefault(false);
 }

@@ -17,7 +17,6 @@
 // selection.
 class TCustomLabel : public QLabel {
     Q_OBJECT
-    Q_PROPERTY(QString Caption READ caption WRITE setCaption)
 public:
     explicit TCustomLabel(QWidget *parent = nullptr);
 
@@ -60,11 +59,12 @@ public:
 // Undo and redo (Ctrl+Z, Ctrl+Y / Ctrl+Shift+Z, the context menu) run on the box's own history
 // (vcl::EditHistory), one step per edit: a paste, a cut or a drop is one step however long, a
 // run of typed characters or of deleted ones is one. Qt's line edit keeps a record per
-// character and undoes them one at a time, which is quadratic in a pasted megabyte. A text set
-// by the program (setText) starts the history afresh, as in Qt.
+// character and undoes them one at a time, which is quadratic in a pasted megabyte; it is
+// kept empty, so QLineEdit::undo() and redo() do nothing. A text the program sets (setText)
+// that differs from the box's starts the history afresh; setting the text the box already
+// holds changes nothing, its history included.
 class TEdit : public QLineEdit {
     Q_OBJECT
-    Q_PROPERTY(QString Text READ text WRITE setText)
 public:
     explicit TEdit(QWidget *parent = nullptr);
 
@@ -81,39 +81,35 @@ public:
     void Undo();
     void Redo();
 
-    // For tests: the next text a paste builds fails to allocate, as when memory runs out.
-    static void FailNextPasteAllocation() { failPasteAllocation_ = true; }
-
 protected:
     void keyPressEvent(QKeyEvent *e) override;
     void inputMethodEvent(QInputMethodEvent *e) override;
-    void mouseMoveEvent(QMouseEvent *e) override; // a drag that moves text out
     void mouseReleaseEvent(QMouseEvent *e) override;
     void contextMenuEvent(QContextMenuEvent *e) override;
     void dropEvent(QDropEvent *e) override;
 
 private:
-    // Runs `edit`, which may change the text as Qt's line edit does, and records the change.
-    template <class F> void Edited(F &&edit, bool typed = false);
+    // Every edit passes here (textEdited), the box's own paste, undo and redo too: the one
+    // place the history learns of it.
+    void Edited(const QString &text);
+    // Shows `text` as an edit of the user's, the cursor at `cursor`.
     void Show(const QString &text, qsizetype cursor);
-    // Set by the program since the history's last step: nothing to undo or redo.
-    bool Stale() const { return text() != history_.Text(); }
+    // Runs `change` (a paste, an undo, a redo); where memory runs out, the box keeps what it
+    // held and the error report says so.
+    template <class F> void Guarded(F &&change);
     void PasteFirstLine(QClipboard::Mode mode);
 
     vcl::EditHistory history_;
-    static inline bool failPasteAllocation_ = false;
+    bool typing_ = false;    // inside a key that types or deletes
+    bool composing_ = false; // an input method's text is being composed
+    bool showing_ = false;   // inside Show(): the text is the user's edit, not the program's
 };
 
 // A push button that is never a default or cancel button: Enter and Esc press nothing.
-class TButton : public QPushButton {
+using TButtonBase =
+    vcl::Captioned<QPushButton, QAbstractButton, &QAbstractButton::text, &QAbstractButton::setText>;
+class TButton : public TButtonBase {
     Q_OBJECT
-    Q_PROPERTY(QString Caption READ caption WRITE setCaption)
 public:
     explicit TButton(QWidget *parent = nullptr);
-
-    QString caption() const { return text(); }
-    void setCaption(const QString &caption) { setText(caption); }
-
-    vcl::TextProperty<QAbstractButton, &QAbstractButton::text, &QAbstractButton::setText> Caption{
-        this};
 };
