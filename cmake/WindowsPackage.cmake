@@ -159,7 +159,7 @@ string(CONFIGURE [[
   WriteRegStr SHCTX "@uninstall_key@" "InstallLocation" "$INSTDIR"
   WriteRegDWORD SHCTX "@uninstall_key@" "NoModify" 1
   WriteRegDWORD SHCTX "@uninstall_key@" "NoRepair" 1
-  WriteRegStr SHCTX "Software\@CPACK_PACKAGE_VENDOR@\@CPACK_PACKAGE_INSTALL_REGISTRY_KEY@" "Created folder" $CREATED_FOLDER
+  WriteRegStr SHCTX "${STARTMENU_KEY}" "Created folder" $CREATED_FOLDER
   ${GetSize} "$INSTDIR" "/S=0K" $0 $1 $2
   WriteRegDWORD SHCTX "@uninstall_key@" "EstimatedSize" $0
 ]] CPACK_NSIS_EXTRA_INSTALL_COMMANDS @ONLY)
@@ -171,7 +171,7 @@ string(CONFIGURE [[
   StrCpy $R0 $INSTDIR
   Call un.ProgramsClosed
   ReadRegStr $START_MENU SHCTX "@uninstall_key@" "StartMenu"
-  ReadRegStr $CREATED_FOLDER SHCTX "Software\@CPACK_PACKAGE_VENDOR@\@CPACK_PACKAGE_INSTALL_REGISTRY_KEY@" "Created folder"
+  ReadRegStr $CREATED_FOLDER SHCTX "${STARTMENU_KEY}" "Created folder"
 ]] CPACK_NSIS_EXTRA_UNINSTALL_COMMANDS @ONLY)
 # Run for the default folder's name and again for the recorded one: the entries in either
 # language, whoever uninstalls. By then CPack's uninstaller has removed the installation folder,
